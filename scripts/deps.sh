@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Pebra needs to build, run and test.
+# Idempotent: returns quickly when everything is present.
+set -euo pipefail
+
+PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+  qt6-svg-dev qt6-qpa-plugins libqt6opengl6-dev
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
+  qml6-module-qtquick-layouts qml6-module-qtquick-shapes qml6-module-qtquick-window
+  qml6-module-qtqml-workerscript qml6-module-qtqml qml6-module-qttest qml6-module-qtquick-dialogs
+  libxcb1-dev libxcb-shape0-dev libxcb-xinput-dev libxcb-keysyms1-dev libxcb-ewmh-dev
+  libxcb-randr0-dev libxcb-screensaver0-dev libxcb-xtest0-dev libx11-dev libx11-xcb-dev
+  libpulse-dev libsecret-1-dev libical-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-materialdesignicons-webfont fonts-noto-cjk fonts-dejavu-core
+  xvfb xauth x11-apps x11-utils xdotool xautomation imagemagick openbox
+  dbus dbus-x11 python3-dbusmock
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  if [[ $(id -u) -ne 0 ]]; then
+    SUDO=sudo
+  else
+    SUDO=
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "app/Format.h"
+#include "app/Localization.h"
+#include "app/UserDefaults.h"
+#include "support/FakeSystemLanguages.h"
+
+using namespace pebra;
+
+namespace {
+
+class LocalizationTest : public ::testing::Test {
+ protected:
+  void SetUp() override { useSystem({"en-US"}); }
+  void TearDown() override {
+    UserDefaults::standard().remove("pebra.lang");
+    platform::Languages::reset();
+  }
+  static void useSystem(QStringList langs) {
+    platform::Languages::install(std::make_unique<test::FakeSystemLanguages>(std::move(langs)));
+  }
+  static void override(const QString& code) { UserDefaults::standard().setValue("pebra.lang", code); }
+};
+
+TEST_F(LocalizationTest, OverrideAndSystemLanguageRules) {
+  struct Case {
+    const char* stored;  // nullptr: nothing stored
+    QStringList system;
+    AppLang expected;
+  };
+  const Case cases[] = {
+      {"vi", {"en-US"}, AppLang::Vietnamese},
+      {"zh", {"vi-VN"}, AppLang::Chinese},
+      {"en", {"zh-Hans"}, AppLang::English},
+      {nullptr, {"zh-Hant-TW"}, AppLang::Chinese},
+      {"system", {"zh-Hant-TW"}, AppLang::Chinese},
+      {"EN", {"vi"}, AppLang::Vietnamese},
+      {nullptr, {"VI-VN"}, AppLang::Vietnamese},
+      {nullptr, {"pt-BR", "vi-VN"}, AppLang::English},
+      {nullptr, {}, AppLang::English},
+      {"fr", {"fr-FR"}, AppLang::English},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stored ? c.stored : "(none)") + " / " + c.system.join(',').toStdString());
+    if (c.stored) override(c.stored);
+    else UserDefaults::standard().remove("pebra.lang");
+    useSystem(c.system);
+    EXPECT_EQ(appLang::current(), c.expected);
+  }
+}
+
+TEST_F(LocalizationTest, LookupFollowsTheLanguageAndFallsBack) {
+  override("vi");
+  EXPECT_EQ(L("alert.off"), QString::fromUtf8("Đã ngắt"));
+  UserDefaults::standard().remove("pebra.lang");
+  useSystem({"zh-Hant-TW"});
+  EXPECT_EQ(L("alert.off"), QString::fromUtf8("已断开"));
+  EXPECT_EQ(L("no.such.key"), "no.such.key");
+}
+
+TEST_F(LocalizationTest, TimeHmFormatsInEachLanguage) {
+  EXPECT_EQ(format(L("time.hm", AppLang::English), {2, 5}), "2h 5m");
+  EXPECT_EQ(format(L("time.hm", AppLang::Vietnamese), {2, 5}), QString::fromUtf8("2 giờ 5 phút"));
+}
+
+TEST(FormatTest, FillsLeftToRightInOnePass) {
+  EXPECT_EQ(format("%@ and %@", {"%@", "x"}), "%@ and x");
+  EXPECT_EQ(format("Open: %@", {"%2 %d"}), "Open: %2 %d");
+  EXPECT_EQ(format("%d%% of %d", {50, 8}), "50% of 8");
+  EXPECT_EQ(format("%d and %@", {1}), "1 and %@");
+  EXPECT_EQ(format("100%", {}), "100%");
+  EXPECT_EQ(format("%.1f %s", {3}), "%.1f %s");
+}
+
+}  // namespace
