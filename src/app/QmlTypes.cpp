@@ -1,0 +1,16 @@
+#include "app/QmlTypes.h"
+
+namespace pebra {
+
+void registerQmlTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  registerAppQmlTypes();
+  registerNotchStateQmlTypes();
+  registerNotchSurfaceQmlTypes();
+  registerPanelBlocksQmlTypes();
+  registerMediaQmlTypes();
+}
+
+}  // namespace pebra

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace pebra {
+
+// Registers every C++ type that QML uses, under the module "Pebra" 1.0.
+// Called once before the first QML engine is made; safe to call again.
+void registerQmlTypes();
+
+// One registration function per area; each lives beside the types it
+// registers.
+void registerAppQmlTypes();
+void registerNotchStateQmlTypes();
+void registerNotchSurfaceQmlTypes();
+void registerPanelBlocksQmlTypes();
+void registerMediaQmlTypes();
+
+}  // namespace pebra

@@ -1,0 +1,7 @@
+#include "app/QmlTypes.h"
+
+namespace pebra {
+
+void registerMediaQmlTypes() {}
+
+}  // namespace pebra
