@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
+
 #include "app/Format.h"
 #include "app/Localization.h"
 #include "app/UserDefaults.h"
 #include "support/FakeSystemLanguages.h"
+#include "support/TestEnv.h"
 
 using namespace pebra;
 
@@ -70,6 +74,50 @@ TEST(FormatTest, FillsLeftToRightInOnePass) {
   EXPECT_EQ(format("%d and %@", {1}), "1 and %@");
   EXPECT_EQ(format("100%", {}), "100%");
   EXPECT_EQ(format("%.1f %s", {3}), "%.1f %s");
+}
+
+}  // namespace
+
+namespace {
+
+QStringList placeholders(const QString& text) {
+  QStringList out;
+  static const QRegularExpression re(QStringLiteral("%%|%[d@]"));
+  for (auto it = re.globalMatch(text); it.hasNext();) {
+    const QString m = it.next().captured();
+    if (m != "%%") out.append(m);
+  }
+  return out;
+}
+
+TEST(L10nTableTest, HoldsExactlyTheExpectedKeysInOrder) {
+  QFile f(pebra::test::fixturePath("l10n-keys.txt"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+  const QStringList expected = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(expected.size(), 578);
+  EXPECT_EQ(l10n::keys(), expected);
+}
+
+TEST(L10nTableTest, EveryRowHasThreeTextsWithTheSamePlaceholders) {
+  static const QRegularExpression keyShape(QStringLiteral("^[a-z][A-Za-z0-9]*(\\.[A-Za-z0-9]+)+$"));
+  for (const QString& key : l10n::keys()) {
+    SCOPED_TRACE(key.toStdString());
+    EXPECT_TRUE(keyShape.match(key).hasMatch());
+    const QStringList row = l10n::row(key);
+    ASSERT_EQ(row.size(), 3);
+    for (const QString& t : row) EXPECT_FALSE(t.isEmpty());
+    EXPECT_EQ(placeholders(row[1]), placeholders(row[0]));
+    EXPECT_EQ(placeholders(row[2]), placeholders(row[0]));
+  }
+}
+
+TEST(L10nTableTest, TextsSpeakOfThisSystem) {
+  // Words that belong to another desktop platform must not reach the user.
+  static const QRegularExpression foreign(QStringLiteral("\\b(macOS|Mac|Finder|Retina|System Settings|Dock)\\b|⌘"));
+  for (const QString& key : l10n::keys()) {
+    const QString en = l10n::row(key).value(0);
+    EXPECT_FALSE(foreign.match(en).hasMatch()) << key.toStdString() << ": " << en.toStdString();
+  }
 }
 
 }  // namespace
