@@ -9,7 +9,8 @@ PACKAGES=(
   qt6-svg-dev qt6-qpa-plugins libqt6opengl6-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-shapes qml6-module-qtquick-window
-  qml6-module-qtqml-workerscript qml6-module-qtqml qml6-module-qttest qml6-module-qtquick-dialogs
+  qml6-module-qtqml-workerscript qml6-module-qtqml qml6-module-qtqml-models qml6-module-qttest
+  qml6-module-qtquick-dialogs
   libxcb1-dev libxcb-shape0-dev libxcb-xinput-dev libxcb-keysyms1-dev libxcb-ewmh-dev
   libxcb-randr0-dev libxcb-screensaver0-dev libxcb-xtest0-dev libx11-dev libx11-xcb-dev
   libpulse-dev libsecret-1-dev libical-dev
@@ -17,6 +18,7 @@ PACKAGES=(
   fonts-materialdesignicons-webfont fonts-noto-cjk fonts-dejavu-core
   xvfb xauth x11-apps x11-utils xdotool xautomation imagemagick openbox
   dbus dbus-x11 python3-dbusmock
+  pulseaudio mpv mpv-mpris playerctl sox
 )
 
 missing=()

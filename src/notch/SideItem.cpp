@@ -1,0 +1,100 @@
+#include "notch/SideItem.h"
+
+#include "app/Localization.h"
+
+namespace pebra {
+
+namespace sideItem {
+
+const QList<SideItem>& allCases() {
+  static const QList<SideItem> all = {SideItem::date,    SideItem::clock, SideItem::lunar,  SideItem::event,
+                                      SideItem::weather, SideItem::battery, SideItem::cpu,  SideItem::gpu,
+                                      SideItem::memory,  SideItem::temp,  SideItem::network, SideItem::water,
+                                      SideItem::none};
+  return all;
+}
+
+QString rawValue(SideItem item) {
+  switch (item) {
+    case SideItem::date: return QStringLiteral("date");
+    case SideItem::clock: return QStringLiteral("clock");
+    case SideItem::lunar: return QStringLiteral("lunar");
+    case SideItem::event: return QStringLiteral("event");
+    case SideItem::weather: return QStringLiteral("weather");
+    case SideItem::battery: return QStringLiteral("battery");
+    case SideItem::cpu: return QStringLiteral("cpu");
+    case SideItem::gpu: return QStringLiteral("gpu");
+    case SideItem::memory: return QStringLiteral("memory");
+    case SideItem::temp: return QStringLiteral("temp");
+    case SideItem::network: return QStringLiteral("network");
+    case SideItem::water: return QStringLiteral("water");
+    case SideItem::none: return QStringLiteral("none");
+  }
+  return QString();
+}
+
+std::optional<SideItem> fromRawValue(const QString& text) {
+  for (SideItem item : allCases()) {
+    if (rawValue(item) == text) return item;
+  }
+  return std::nullopt;
+}
+
+QString titleKey(SideItem item) {
+  switch (item) {
+    case SideItem::date: return QStringLiteral("side.date");
+    case SideItem::clock: return QStringLiteral("side.clock");
+    case SideItem::lunar: return QStringLiteral("widget.lunar");
+    case SideItem::event: return QStringLiteral("side.event");
+    case SideItem::weather: return QStringLiteral("widget.weather");
+    case SideItem::battery: return QStringLiteral("widget.system.battery");
+    case SideItem::cpu: return QStringLiteral("part.cpu");
+    case SideItem::gpu: return QStringLiteral("sys.gpu");
+    case SideItem::memory: return QStringLiteral("widget.system.memory");
+    case SideItem::temp: return QStringLiteral("sys.heat");
+    case SideItem::network: return QStringLiteral("sys.network");
+    case SideItem::water: return QStringLiteral("widget.water");
+    case SideItem::none: return QStringLiteral("action.none");
+  }
+  return QString();
+}
+
+QString title(SideItem item) { return L(titleKey(item)); }
+
+std::optional<Reading> reading(SideItem item) {
+  switch (item) {
+    case SideItem::battery: return Reading::battery;
+    case SideItem::cpu: return Reading::cpu;
+    case SideItem::gpu: return Reading::gpu;
+    case SideItem::memory: return Reading::memory;
+    case SideItem::temp: return Reading::temp;
+    case SideItem::network: return Reading::network;
+    default: break;
+  }
+  return std::nullopt;
+}
+
+QList<Reading> sampled(const QList<SideItem>& items) {
+  QList<Reading> out;
+  for (SideItem item : items) {
+    // The battery item reads the power state, not the monitor.
+    if (item == SideItem::battery) continue;
+    if (const auto r = reading(item)) out.append(*r);
+  }
+  return out;
+}
+
+}  // namespace sideItem
+
+QStringList SideItems::rawValues() const {
+  QStringList out;
+  for (SideItem item : sideItem::allCases()) out.append(sideItem::rawValue(item));
+  return out;
+}
+
+QString SideItems::title(const QString& rawValue) const {
+  const auto item = sideItem::fromRawValue(rawValue);
+  return item ? sideItem::title(*item) : QString();
+}
+
+}  // namespace pebra
