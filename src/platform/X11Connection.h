@@ -1,0 +1,18 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <QByteArray>
+
+namespace pebra::platform::x11 {
+
+// Qt's own xcb connection, or none when the application does not run on X11.
+xcb_connection_t* connection();
+
+// The root window of the default screen, or 0 without a connection.
+xcb_window_t rootWindow();
+
+// The atom of a name (created when missing), or XCB_ATOM_NONE on failure.
+xcb_atom_t atom(xcb_connection_t* c, const QByteArray& name);
+
+}  // namespace pebra::platform::x11

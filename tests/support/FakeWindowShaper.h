@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QHash>
+
+#include "platform/X11WindowShaper.h"
+
+namespace pebra::test {
+
+// Records the hints and shapes each window was given.
+class FakeWindowShaper : public platform::WindowShaper {
+ public:
+  explicit FakeWindowShaper(bool compositing = false) : composited(compositing) {}
+  void setPanelHints(QWindow& w) override { ++hints[&w]; }
+  void setBoundingShape(QWindow& w, const QRegion& r) override { bounding[&w] = r; }
+  void setInputShape(QWindow& w, const QRegion& r) override { input[&w] = r; }
+  bool compositing() const override { return composited; }
+
+  bool composited = false;
+  QHash<const QWindow*, int> hints;
+  QHash<const QWindow*, QRegion> bounding;
+  QHash<const QWindow*, QRegion> input;
+};
+
+}  // namespace pebra::test
