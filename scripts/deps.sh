@@ -16,7 +16,8 @@ PACKAGES=(
   libpulse-dev libsecret-1-dev libical-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-materialdesignicons-webfont fonts-noto-cjk fonts-dejavu-core
-  xvfb xauth x11-apps x11-utils xdotool xautomation imagemagick openbox
+  xvfb xauth x11-apps x11-utils x11-xserver-utils xdotool xautomation imagemagick openbox
+  xserver-xorg-core xserver-xorg-video-dummy
   dbus dbus-x11 python3-dbusmock
   pulseaudio mpv mpv-mpris playerctl sox
 )

@@ -11,6 +11,12 @@ void registerQmlTypes() {
   registerNotchSurfaceQmlTypes();
   registerPanelBlocksQmlTypes();
   registerMediaQmlTypes();
+  registerMediaViewsQmlTypes();
+  registerRootViewQmlTypes();
+  registerStripsQmlTypes();
+  registerAlertsQmlTypes();
+  registerHudQmlTypes();
+  registerKeyboardLockQmlTypes();
 }
 
 }  // namespace pebra

@@ -13,5 +13,11 @@ void registerNotchStateQmlTypes();
 void registerNotchSurfaceQmlTypes();
 void registerPanelBlocksQmlTypes();
 void registerMediaQmlTypes();
+void registerMediaViewsQmlTypes();
+void registerRootViewQmlTypes();
+void registerStripsQmlTypes();
+void registerAlertsQmlTypes();
+void registerHudQmlTypes();
+void registerKeyboardLockQmlTypes();
 
 }  // namespace pebra

@@ -32,7 +32,7 @@ Item {
         case "TranslateView":
             return { model: src("translate"), parts: parts }
         case "BluetoothView":
-            return { manager: src("bluetooth"), parts: parts }
+            return { manager: src("bluetooth"), parts: parts, editing: body.LayoutMeasure.editing }
         case "SystemStatsView":
             return { stats: src("stats"), parts: parts }
         case "ScreenTimeView":

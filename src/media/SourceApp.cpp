@@ -1,0 +1,47 @@
+#include "media/SourceApp.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/DesktopApps.h"
+
+namespace pebra::sourceApp {
+
+SourceAppInfo info(const QString& bundleID) {
+  if (bundleID.isEmpty() || bundleID == QLatin1String("none") || bundleID == QLatin1String("system")) return {};
+  const auto app = platform::Apps::get().find(bundleID);
+  if (!app) return {};
+  SourceAppInfo out;
+  out.name = app->name;
+  out.name.remove(QStringLiteral(".app"));
+  if (!app->icon.isEmpty()) {
+    if (QDir::isAbsolutePath(app->icon)) {
+      if (QFileInfo(app->icon).isFile()) out.icon = QIcon(app->icon);
+    } else if (!app->icon.contains(QLatin1Char('/')) && QIcon::hasThemeIcon(app->icon)) {
+      out.icon = QIcon::fromTheme(app->icon);
+    }
+  }
+  return out;
+}
+
+QUrl iconUrl(const QString& bundleID) { return info(bundleID).hasIcon() ? providerUrl(bundleID) : QUrl(); }
+
+QUrl providerUrl(const QString& bundleID) {
+  QUrl url;
+  url.setScheme(QStringLiteral("image"));
+  url.setHost(QStringLiteral("pebra-appicon"));
+  url.setPath(QLatin1Char('/') + bundleID);
+  return url;
+}
+
+}  // namespace pebra::sourceApp
+
+namespace pebra {
+
+QVariantMap SourceAppObject::info(const QString& bundleID) {
+  const SourceAppInfo i = sourceApp::info(bundleID);
+  const QUrl url = i.hasIcon() ? sourceApp::providerUrl(bundleID) : QUrl();
+  return {{QStringLiteral("icon"), url.isEmpty() ? QString() : url.toString()}, {QStringLiteral("name"), i.name}};
+}
+
+}  // namespace pebra

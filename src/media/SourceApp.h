@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+namespace pebra {
+
+// The application a track plays in, from its desktop entry.
+struct SourceAppInfo {
+  QIcon icon;    // null when none
+  QString name;  // empty when none
+  bool hasIcon() const { return !icon.isNull(); }
+};
+
+namespace sourceApp {
+
+// "" , "none" and "system" give nothing without a lookup. Otherwise the
+// desktop entry of the identifier (a desktop file id, file name only) gives
+// the name, with every ".app" removed, and the icon: an absolute Icon path
+// that exists, else the theme icon of that name. Not installed: nothing.
+SourceAppInfo info(const QString& bundleID);
+
+// The image URL QML shows for an identifier's icon
+// ("image://pebra-appicon/<id>"), empty when it has none.
+QUrl iconUrl(const QString& bundleID);
+// That URL without looking the identifier up.
+QUrl providerUrl(const QString& bundleID);
+
+}  // namespace sourceApp
+
+// QML: the singleton "SourceApp". info(id) gives {icon: image URL or "",
+// name}; its icons are served by the image provider "pebra-appicon", which
+// the singleton installs in the engine that makes it.
+class SourceAppObject : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+  Q_INVOKABLE static QVariantMap info(const QString& bundleID);
+};
+
+}  // namespace pebra

@@ -1,0 +1,43 @@
+import QtQuick
+import Pebra 1.0
+import "qrc:/notch"
+
+// The animated bar waveform. Bars follow a fixed pattern per bar (no audio
+// is read); they move only while `isPlaying` and the view is shown, and rest
+// at 3 points otherwise. The row is built for the view's size: nothing while
+// it has none. Clicks pass through to what lies behind.
+Item {
+    id: root
+    property bool isPlaying: false
+    property color color: "white"
+    // "bars" or "equalizer".
+    property string style: "bars"
+    property int barCount: 12
+    readonly property alias motion: motion
+
+    WaveformMotion {
+        id: motion
+        width: root.width
+        height: root.height
+        playing: root.isPlaying
+        color: root.color
+        style: root.style
+        barCount: root.barCount
+        active: root.visible
+    }
+
+    Repeater {
+        model: motion.count
+
+        Rectangle {
+            required property int index
+            x: { motion.rebuilds; return motion.barLeft(index) }
+            y: { motion.frame; return motion.barTop(index) }
+            width: motion.barWidth
+            height: { motion.frame; return motion.barHeight(index) }
+            radius: motion.radius
+            color: root.color
+            antialiasing: true
+        }
+    }
+}

@@ -1,0 +1,99 @@
+import QtQuick
+import Pebra 1.0
+
+// One form the notch can take, filling the outline: it comes and goes with
+// the form's transition and hosts the form's view while it is shown or
+// fading out. `live` forms (the closed-notch activities) grow in from 0.85
+// at the top with the notch's own spring; the others fade in after 0.07 s.
+// Both fade out in 0.1 s.
+Item {
+    id: act
+    property bool shown: false
+    property bool live: true
+    property url source
+    property var inputs: ({})
+    property real springResponse: 0.46
+    property real springDamping: 0.8
+    readonly property alias slot: slot
+    // The view fills the form, or sits at the top with paddings at its own
+    // height (the measured pages), or in the centre at its own size.
+    property string placement: "fill"  // "fill", "top", "center"
+    property real padTop: 0
+    property real padSide: 0
+    readonly property bool active: shown || fadeOut.running
+    default property alias extra: act.data
+
+    readonly property var easeOut: [0, 0, 0.58, 1, 1, 1]
+    readonly property var spring: Springs.params(springResponse, springDamping)
+
+    opacity: 0
+    visible: opacity > 0
+    transformOrigin: Item.Top
+
+    NotchRootViewSlot {
+        id: slot
+        x: act.placement === "fill" ? 0 : act.placement === "top" ? act.padSide : (act.width - width) / 2
+        y: act.placement === "fill" ? 0 : act.placement === "top" ? act.padTop : (act.height - height) / 2
+        width: act.placement === "fill" ? act.width : act.placement === "top" ? Math.max(0, act.width - 2 * act.padSide)
+                                                                             : implicitWidth
+        height: act.placement === "fill" ? act.height : implicitHeight
+        source: act.active ? act.source : ""
+        inputs: act.inputs
+    }
+
+    ParallelAnimation {
+        id: liveIn
+        SpringAnimation {
+            target: act; property: "scale"; from: 0.85; to: 1
+            spring: act.spring.spring; damping: act.spring.damping; mass: act.spring.mass; epsilon: 0.002
+        }
+        SpringAnimation {
+            target: act; property: "opacity"; from: 0; to: 1
+            spring: act.spring.spring; damping: act.spring.damping; mass: act.spring.mass; epsilon: 0.002
+        }
+    }
+
+    SequentialAnimation {
+        id: fadeIn
+        PropertyAction { target: act; property: "scale"; value: 1 }
+        PauseAnimation { duration: 70 }
+        NumberAnimation {
+            target: act; property: "opacity"; to: 1; duration: 200
+            easing.type: Easing.BezierSpline; easing.bezierCurve: act.easeOut
+        }
+    }
+
+    NumberAnimation {
+        id: fadeOut
+        target: act; property: "opacity"; to: 0; duration: 100
+        easing.type: Easing.BezierSpline; easing.bezierCurve: act.easeOut
+    }
+
+    function appear() {
+        fadeOut.stop()
+        if (live) {
+            fadeIn.stop()
+            liveIn.restart()
+        } else {
+            liveIn.stop()
+            opacity = 0
+            fadeIn.restart()
+        }
+    }
+
+    function vanish() {
+        liveIn.stop()
+        fadeIn.stop()
+        fadeOut.restart()
+    }
+
+    property bool completed: false
+    onShownChanged: if (completed) shown ? appear() : vanish()
+    Component.onCompleted: {
+        completed = true
+        if (shown) {
+            opacity = 1
+            scale = 1
+        }
+    }
+}

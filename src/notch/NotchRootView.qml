@@ -1,0 +1,270 @@
+import QtQuick
+import Pebra 1.0
+
+// The notch: a black outline hanging from the top edge in the window's
+// horizontal centre, drawn in the form the root view's model computes (the
+// bare closed notch, one closed-notch activity, or the open panel), with
+// every change of form animated by the model's spring.
+//
+// Initial property: `view`, the NotchRootView model.
+Item {
+    id: root
+    required property QtObject view
+    readonly property var settings: view.settings
+
+    readonly property real w: view.closedWidth
+    readonly property real h: view.closedHeight
+
+    // The outline's animated parameters follow the form together.
+    property real formWidth: view.panelWidth
+    property real formHeight: view.outlineHeight
+    property real formTopRadius: view.topRadius
+    property real formBottomRadius: view.panelBottomRadius
+    property real formBarWidth: view.barWidth
+    property real formBarHeight: view.barHeight
+
+    SpringBehavior on formWidth {
+        enabled: root.view.animated
+        response: root.view.springResponse; dampingFraction: root.view.springDamping; epsilon: 0.1
+    }
+    SpringBehavior on formHeight {
+        enabled: root.view.animated
+        response: root.view.springResponse; dampingFraction: root.view.springDamping; epsilon: 0.1
+    }
+    SpringBehavior on formTopRadius {
+        enabled: root.view.animated
+        response: root.view.springResponse; dampingFraction: root.view.springDamping; epsilon: 0.02
+    }
+    SpringBehavior on formBottomRadius {
+        enabled: root.view.animated
+        response: root.view.springResponse; dampingFraction: root.view.springDamping; epsilon: 0.02
+    }
+    SpringBehavior on formBarWidth {
+        enabled: root.view.animated
+        response: root.view.springResponse; dampingFraction: root.view.springDamping; epsilon: 0.1
+    }
+    SpringBehavior on formBarHeight {
+        enabled: root.view.animated
+        response: root.view.springResponse; dampingFraction: root.view.springDamping; epsilon: 0.05
+    }
+
+    // What the shown content measures; the model keeps what matters.
+    readonly property real measuredHeight: {
+        switch (view.content) {
+        case "dropActions": return dropActions.slot.implicitHeight + 10 + 14
+        case "snap": return snapPage.slot.implicitHeight + 18 + 24
+        case "openPanel": return view.panelHeight
+        default: return 0
+        }
+    }
+    onMeasuredHeightChanged: view.contentMeasured(measuredHeight)
+
+    Component.onCompleted: {
+        view.contentMeasured(measuredHeight)
+        view.updateColor()
+    }
+
+    Item {
+        id: notch
+        objectName: "notch"
+        x: (root.width - width) / 2
+        y: 0
+        width: root.formWidth
+        height: root.formHeight
+
+        NotchShapeItem {
+            id: outline
+            objectName: "outline"
+            anchors.fill: parent
+            shape: NotchShapeItem.OpenPanel
+            topRadius: root.formTopRadius
+            panelBottomRadius: root.formBottomRadius
+            barWidth: root.formBarWidth
+            barHeight: root.formBarHeight
+            outer: root.view.outer
+            inner: root.view.inner
+            shapesWindow: true
+        }
+
+        Item {
+            id: layer
+            anchors.fill: parent
+            clip: true
+
+            // 1. The drop-actions page.
+            NotchActivity {
+                id: dropActions
+                anchors.fill: parent
+                live: false
+                shown: root.view.content === "dropActions"
+                springResponse: root.view.springResponse
+                springDamping: root.view.springDamping
+                source: PanelRoutes.source("DropActionsContent")
+                inputs: ({ controller: root.view.dropActions })
+                placement: "top"
+                padTop: 10
+            }
+
+            // 2. The snap page.
+            NotchActivity {
+                id: snapPage
+                anchors.fill: parent
+                live: false
+                shown: root.view.content === "snap"
+                springResponse: root.view.springResponse
+                springDamping: root.view.springDamping
+                source: PanelRoutes.source("SnapWindowView")
+                inputs: ({ snap: root.view.snap })
+                placement: "top"
+                padTop: 18
+                padSide: 36
+            }
+
+            // 3. The open panel.
+            NotchActivity {
+                id: openPanel
+                anchors.fill: parent
+                live: false
+                shown: root.view.content === "openPanel"
+                springResponse: root.view.springResponse
+                springDamping: root.view.springDamping
+                Loader {
+                    anchors.fill: parent
+                    active: openPanel.active
+                    sourceComponent: NotchRootViewPanel {
+                        view: root.view
+                        onMenuRequested: (at) => root.openMenu(at)
+                    }
+                }
+            }
+
+            // 4. The volume or brightness indicator.
+            NotchActivity {
+                id: hud
+                anchors.fill: parent
+                shown: root.view.content === "hud"
+                springResponse: root.view.springResponse
+                springDamping: root.view.springDamping
+                source: PanelRoutes.source("HUDActivityView")
+                inputs: root.view.hud ? ({ kind: root.view.hud.kind, value: root.view.hud.value,
+                                           token: root.view.hud.pulse, hasNotch: root.view.hasNotch,
+                                           notchHeight: root.h }) : ({})
+            }
+
+            // 5. The alert: a tap anywhere on it opens the panel.
+            NotchActivity {
+                id: alert
+                anchors.fill: parent
+                shown: root.view.content === "alert"
+                springResponse: root.view.springResponse
+                springDamping: root.view.springDamping
+                source: PanelRoutes.source("NotchAlertView")
+                inputs: root.view.alerts ? ({ alert: root.view.alerts.current, notchWidth: root.w,
+                                              hasNotch: root.view.hasNotch, notchHeight: root.h })
+                                         : ({})
+                // The view's answer(kind, done) signal.
+                Connections {
+                    target: alert.slot.item
+                    ignoreUnknownSignals: true
+                    function onAnswer(kind, done) { root.view.answer(kind, done) }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    z: -1
+                    enabled: alert.shown
+                    onClicked: root.view.openFromActivity()
+                }
+            }
+
+            // 6. The focus timer.
+            NotchActivity {
+                id: focus
+                anchors.fill: parent
+                shown: root.view.content === "focusTimer"
+                springResponse: root.view.springResponse
+                springDamping: root.view.springDamping
+                source: PanelRoutes.source("PomodoroActivityView")
+                inputs: ({ pomodoro: root.view.pomodoro, notchWidth: root.w,
+                           sideWidth: root.view.pomodoroSideWidth, notchHeight: root.h,
+                           showControls: root.settings.showPomodoroControls,
+                           edgePad: 14, leftPad: 22 })
+                // The view's expand() signal: the user asks for the panel.
+                Connections {
+                    target: focus.slot.item
+                    ignoreUnknownSignals: true
+                    function onExpand() { root.view.openFromActivity() }
+                }
+            }
+
+            // 7. The countdown, with the playing track when one plays.
+            NotchActivity {
+                id: countdown
+                anchors.fill: parent
+                shown: root.view.content === "countdown"
+                springResponse: root.view.springResponse
+                springDamping: root.view.springDamping
+                source: PanelRoutes.source("TimerActivityView")
+                inputs: ({ end: root.view.timer ? root.view.timer.end : undefined,
+                           info: root.view.nowPlaying && root.view.nowPlaying.info.isPlaying
+                                 ? root.view.nowPlaying.info : null,
+                           notchWidth: root.w, notchHeight: root.h })
+            }
+
+            // 8. The playing track.
+            NotchActivity {
+                id: media
+                anchors.fill: parent
+                shown: root.view.content === "media"
+                springResponse: root.view.springResponse
+                springDamping: root.view.springDamping
+                source: PanelRoutes.source("LiveActivityView")
+                inputs: ({ info: root.view.nowPlaying ? root.view.nowPlaying.info : null,
+                           waveColor: root.settings.waveformColor(root.view.artworkColor),
+                           style: root.settings.waveformStyleRaw === "equalizer" ? "equalizer" : "bars",
+                           showWaveform: root.settings.showWaveform,
+                           notchWidth: root.w, sideWidth: 50, notchHeight: root.h, gap: 8 })
+            }
+
+            // 9. The side items.
+            NotchActivity {
+                id: sides
+                anchors.fill: parent
+                shown: root.view.content === "sides"
+                springResponse: root.view.springResponse
+                springDamping: root.view.springDamping
+                source: PanelRoutes.source("SidesActivityView")
+                inputs: ({ left: root.settings.sideLeft, right: root.settings.sideRight,
+                           hasPower: root.view.alerts ? root.view.alerts.hasPower : false,
+                           powerPercent: root.view.alerts ? root.view.alerts.powerPercent : 0,
+                           powerPlugged: root.view.alerts ? root.view.alerts.powerPlugged : false,
+                           notchWidth: root.w, closedHeight: root.h })
+            }
+
+            // The bottom bar, centred on the panel's lower edge (the strips'
+            // piece provides BottomRow).
+            NotchActivity {
+                id: bar
+                live: false
+                width: parent.width
+                height: 2 * root.view.barProtrude
+                anchors.bottom: parent.bottom
+                shown: root.view.hasBar
+                source: PanelRoutes.source("BottomRow")
+                inputs: ({ controller: root.view.controller, buttons: root.settings.bottomButtons })
+                placement: "center"
+            }
+        }
+    }
+
+    function openMenu(at) {
+        const menu = menuComponent.createObject(root, { entries: view.menu })
+        menu.triggered.connect((id) => view.triggerMenu(id))
+        menu.visibleChanged.connect(() => { if (!menu.visible && !menu.sub.visible) menu.destroy() })
+        menu.openAt(at)
+    }
+
+    Component {
+        id: menuComponent
+        NotchRootViewMenu {}
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QQuickWindow>
+
+namespace pebra {
+
+// The window of the open panel's context menu: a popup that closes on a
+// press outside it or on Escape. QML: "NotchPopupWindow" of module Pebra.
+class NotchRootViewPopup : public QQuickWindow {
+  Q_OBJECT
+
+ public:
+  explicit NotchRootViewPopup(QWindow* parent = nullptr);
+
+ signals:
+  void dismissed();
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+};
+
+}  // namespace pebra

@@ -1,0 +1,45 @@
+import QtQuick
+
+// Hosts a view given by its QML file with a map of inputs. The inputs are
+// the view's initial properties and are pushed again whenever the map
+// changes; names the view does not declare are left out. Without a file
+// the slot is empty.
+Item {
+    id: slot
+    property url source
+    property var inputs: ({})
+    readonly property Item item: loader.item
+
+    implicitWidth: loader.item ? loader.item.implicitWidth : 0
+    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+
+    function push() {
+        const it = loader.item
+        if (!it || !inputs)
+            return
+        for (const k in inputs) {
+            if (k in it && it[k] !== inputs[k])
+                it[k] = inputs[k]
+        }
+    }
+
+    function reload() {
+        if (String(source) === "")
+            loader.source = ""
+        else
+            loader.setSource(source, inputs || {})
+    }
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+    }
+
+    property bool completed: false
+    onSourceChanged: if (completed) reload()
+    onInputsChanged: push()
+    Component.onCompleted: {
+        completed = true
+        reload()
+    }
+}

@@ -1,0 +1,67 @@
+#include "platform/PointerMonitor.h"
+
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMetaObject>
+#include <cstdlib>
+
+#include "platform/X11Connection.h"
+
+namespace pebra::platform {
+
+XInputPointerMonitor::XInputPointerMonitor(QObject* parent) : PointerMonitor(parent) {}
+
+XInputPointerMonitor::~XInputPointerMonitor() {
+  if (m_started && QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool XInputPointerMonitor::start() {
+  if (m_started) return true;
+  xcb_connection_t* c = x11::connection();
+  const xcb_window_t root = x11::rootWindow();
+  if (!c || !root) return false;
+  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_input_id);
+  if (!ext || !ext->present) return false;
+  m_opcode = ext->major_opcode;
+
+  // Qt has announced its XInput version on this connection already; asking
+  // again with another one could be refused, so select directly and let the
+  // server say whether it can.
+  struct {
+    xcb_input_event_mask_t head;
+    uint32_t mask;
+  } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_MOTION};
+  xcb_generic_error_t* error = xcb_request_check(c, xcb_input_xi_select_events_checked(c, root, 1, &mask.head));
+  if (error) {
+    std::free(error);
+    return false;
+  }
+  QCoreApplication::instance()->installNativeEventFilter(this);
+  m_started = true;
+  return true;
+}
+
+QPointF XInputPointerMonitor::position() const { return QCursor::pos(); }
+
+bool XInputPointerMonitor::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (eventType != "xcb_generic_event_t") return false;
+  auto* ev = static_cast<xcb_generic_event_t*>(message);
+  if ((ev->response_type & 0x7f) != XCB_GE_GENERIC) return false;
+  auto* ge = reinterpret_cast<xcb_ge_generic_event_t*>(ev);
+  if (ge->extension != m_opcode || ge->event_type != XCB_INPUT_RAW_MOTION) return false;
+  if (!m_reportQueued) {
+    m_reportQueued = true;
+    QMetaObject::invokeMethod(this, &XInputPointerMonitor::report, Qt::QueuedConnection);
+  }
+  return false;
+}
+
+void XInputPointerMonitor::report() {
+  m_reportQueued = false;
+  emit moved();
+}
+
+}  // namespace pebra::platform

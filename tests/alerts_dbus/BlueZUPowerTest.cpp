@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "alerts/AccessoryBattery.h"
+#include "alerts/BluetoothManager.h"
+#include "alerts/ManualClock.h"
+#include "alerts/NotchAlertCenter.h"
+#include "alerts/PowerState.h"
+#include "app/AppSettings.h"
+#include "app/UserDefaults.h"
+#include "platform/BlueZBluetooth.h"
+#include "platform/PowerSources.h"
+#include "support/DbusMock.h"
+#include "support/FakeBluetooth.h"
+#include "support/FakePower.h"
+#include "support/PrivateDbus.h"
+
+namespace pebra {
+namespace {
+
+using test::DbusMock;
+using test::PrivateDbus;
+
+const QString kAddr = QStringLiteral("11:22:33:44:55:66");
+const QString kDevPath = QStringLiteral("/org/bluez/hci0/dev_11_22_33_44_55_66");
+const QString kAdapterPath = QStringLiteral("/org/bluez/hci0");
+const QString kBluezMock = QStringLiteral("org.bluez.Mock");
+const QString kMock = QStringLiteral("org.freedesktop.DBus.Mock");
+
+struct BlueZFixture : ::testing::Test {
+  std::unique_ptr<PrivateDbus> bus;
+  std::unique_ptr<DbusMock> mock;
+  QDBusConnection conn{QString()};
+
+  void SetUp() override {
+    if (!PrivateDbus::available() || !DbusMock::available()) GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
+    bus = std::make_unique<PrivateDbus>(PrivateDbus::Kind::System);
+    ASSERT_TRUE(bus->ok());
+    conn = bus->connection();
+    mock = std::make_unique<DbusMock>(bus->address(), conn, "bluez5", "org.bluez");
+    ASSERT_TRUE(mock->ok());
+    ASSERT_EQ(mock->call("/", kBluezMock, "AddAdapter", {"hci0", "Laptop"}).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(mock->call("/", kBluezMock, "AddDevice", {"hci0", kAddr, "Travel Mouse"}).type(),
+              QDBusMessage::ReplyMessage);
+    // Peripheral, pointing device.
+    ASSERT_EQ(mock->call("/", kBluezMock, "PairDevice", {"hci0", kAddr, int((5 << 8) | (2 << 6))}).type(),
+              QDBusMessage::ReplyMessage);
+    mock->call(kDevPath, "org.freedesktop.DBus.Properties", "Set",
+               {"org.bluez.Device1", "Class", QVariant::fromValue(QDBusVariant(QVariant::fromValue(uint((5 << 8) | (2 << 6)))))});
+    mock->call(kDevPath, kMock, "AddProperty",
+               {"org.bluez.Battery1", "Percentage", QVariant::fromValue(QDBusVariant(QVariant::fromValue(uchar(77))))});
+  }
+};
+
+TEST_F(BlueZFixture, LateConnectShowsTheAlertWithItsLevel) {
+  platform::BlueZBluetooth backend(conn, 3000);
+  test::FakePower power;
+  power.isAvailable = false;
+  BluetoothManager manager(&backend, &power);
+  for (const QString& k : UserDefaults::standard().keys()) UserDefaults::standard().remove(k);
+  AppSettings settings(UserDefaults::standard());
+  auto clock = std::make_shared<test::ManualClock>();
+  NotchAlertCenter centre(settings, manager, &power, &backend, clock);
+  centre.start();
+  QTest::qWait(200);  // the connected-at-start pass
+  clock->t += 4.5;
+  ASSERT_EQ(mock->call("/", kBluezMock, "ConnectDevice", {"hci0", kAddr}).type(), QDBusMessage::ReplyMessage);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(centre.current().has_value()); }, 3000));
+  EXPECT_EQ(centre.current()->text, "Travel Mouse");
+  EXPECT_EQ(centre.current()->icon, "magicmouse");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return centre.current() && centre.current()->detail == QString("77%"); }, 3000)) << "centre.current()->detail";
+  ASSERT_EQ(manager.devices().size(), 1);
+  EXPECT_TRUE(manager.devices()[0].connected);
+  EXPECT_EQ(manager.devices()[0].type, BTType::mouse);
+
+  mock->call("/", kBluezMock, "DisconnectDevice", {"hci0", kAddr});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return centre.current() && centre.current()->detail == QString("Off"); }, 3000)) << "centre.current()->detail";
+}
+
+TEST_F(BlueZFixture, ConnectedAtStartGivesNoAlert) {
+  mock->call("/", kBluezMock, "ConnectDevice", {"hci0", kAddr});
+  platform::BlueZBluetooth backend(conn, 3000);
+  test::FakePower power;
+  BluetoothManager manager(&backend, &power);
+  AppSettings settings(UserDefaults::standard());
+  NotchAlertCenter centre(settings, manager, &power, &backend, std::make_shared<test::ManualClock>());
+  centre.start();
+  QTest::qWait(300);
+  EXPECT_FALSE(centre.current());
+}
+
+TEST_F(BlueZFixture, ActionsReachTheDeviceAndAdapter) {
+  platform::BlueZBluetooth backend(conn, 3000);
+  test::FakePower power;
+  BluetoothManager manager(&backend, &power);
+  manager.setToggleRefreshDelay(50);
+  manager.refresh();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!manager.loading()); }, 3000));
+  ASSERT_EQ(manager.devices().size(), 1);
+  const BTDevice d = manager.devices()[0];
+  EXPECT_EQ(d.address, kAddr);
+  EXPECT_FALSE(d.connected);
+  mock->clearCalls(kDevPath);
+  manager.toggle(d);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(mock->callsOf(kDevPath).contains("Connect")); }, 3000));
+  // The mock's own Connect leaves its property as it was; make it connected for real.
+  mock->call("/", kBluezMock, "ConnectDevice", {"hci0", kAddr});
+  QTest::qWait(300);  // the change and the refresh after the toggle arrive
+  manager.toggle(d);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(mock->callsOf(kDevPath).contains("Disconnect")); }, 3000));
+
+  mock->clearCalls(kAdapterPath);
+  manager.forget(d);
+  EXPECT_TRUE(manager.devices().isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(mock->callsOf(kAdapterPath).contains("RemoveDevice " + kDevPath)); }, 3000));
+
+  // Discovery runs on the adapter; a device added meanwhile is found.
+  // The mock's StartDiscovery needs a filter set first (BlueZ itself does not).
+  mock->call(kAdapterPath, "org.bluez.Adapter1", "SetDiscoveryFilter", {QVariant::fromValue(QVariantMap())});
+  manager.setScanAround(true);
+  manager.startScan();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(manager.scanning()); }, 3000));
+  EXPECT_TRUE(mock->callsOf(kAdapterPath).contains("StartDiscovery"));
+  mock->call("/", kBluezMock, "AddDevice", {"hci0", "AA:BB:CC:DD:EE:01", "Stranger Phone"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return manager.nearby().size() == 1; }, 3000)) << "manager.nearby().size()";
+  EXPECT_EQ(manager.nearby()[0].name, "Stranger Phone");
+  manager.stopScan();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(mock->callsOf(kAdapterPath).contains("StopDiscovery")); }, 3000));
+}
+
+TEST_F(BlueZFixture, PeerThatNeverAnswersEndsLoadingAfterTheBound) {
+  platform::BlueZBluetooth backend(conn, 300);
+  test::FakePower power;
+  BluetoothManager manager(&backend, &power);
+  mock->freeze();
+  manager.refresh();
+  EXPECT_TRUE(manager.loading());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!manager.loading()); }, 3000));
+  EXPECT_TRUE(manager.devices().isEmpty());
+  mock->resume();
+  manager.refresh();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!manager.loading()); }, 3000));
+  EXPECT_EQ(manager.devices().size(), 1);
+}
+
+struct UPowerFixture : ::testing::Test {
+  std::unique_ptr<PrivateDbus> bus;
+  std::unique_ptr<DbusMock> mock;
+  QDBusConnection conn{QString()};
+  QString battery;
+
+  void SetUp() override {
+    if (!PrivateDbus::available() || !DbusMock::available()) GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
+    bus = std::make_unique<PrivateDbus>(PrivateDbus::Kind::System);
+    ASSERT_TRUE(bus->ok());
+    conn = bus->connection();
+    mock = std::make_unique<DbusMock>(bus->address(), conn, "upower", "org.freedesktop.UPower",
+                                      DbusMock::Bus::System, R"({"OnBattery": true})");
+    ASSERT_TRUE(mock->ok());
+    const QString upMock = "org.freedesktop.DBus.Mock";
+    const QString path = "/org/freedesktop/UPower";
+    battery = mock->call(path, upMock, "AddDischargingBattery", {"bat0", "Main Battery", 21.0, qint64(3600)})
+                  .arguments().value(0).toString();
+    ASSERT_FALSE(battery.isEmpty());
+    const QString mouse = mock->call(path, upMock, "AddDischargingBattery", {"mouse", "Travel Mouse", 49.5, qint64(0)})
+                              .arguments().value(0).toString();
+    mock->call(path, upMock, "SetDeviceProperties",
+               {QVariant::fromValue(QDBusObjectPath(mouse)),
+                QVariantMap{{"PowerSupply", false}, {"Type", QVariant::fromValue(uint(5))}}});
+  }
+};
+
+TEST_F(UPowerFixture, ReadsBatteriesAndFollowsSignals) {
+  platform::UPowerSources sources(conn, "/nonexistent", 3000);
+  EXPECT_EQ(PowerState::current(sources), (PowerState{21, false}));
+  EXPECT_EQ(AccessoryBattery::all(sources).value("travel mouse").main, 50);
+
+  AppSettings settings(UserDefaults::standard());
+  test::FakeBluetooth* none = nullptr;
+  (void)none;
+  platform::BlueZBluetooth backend(conn, 300);  // no BlueZ on this bus
+  BluetoothManager manager(&backend, &sources);
+  auto clock = std::make_shared<test::ManualClock>();
+  NotchAlertCenter centre(settings, manager, &sources, &backend, clock);
+  centre.start();
+  mock->call("/org/freedesktop/UPower", "org.freedesktop.DBus.Mock", "SetDeviceProperties",
+             {QVariant::fromValue(QDBusObjectPath(battery)), QVariantMap{{"Percentage", 20.0}}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(centre.current().has_value()); }, 3000));
+  EXPECT_EQ(centre.current()->text, "Low battery");
+  EXPECT_EQ(centre.current()->detail, "20%");
+}
+
+}  // namespace
+}  // namespace pebra

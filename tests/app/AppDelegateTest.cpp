@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QWindow>
+
+#include "app/AppDelegate.h"
+#include "app/AppSettings.h"
+#include "app/UserDefaults.h"
+#include "media/NowPlayingManager.h"
+#include "notch/NotchController.h"
+#include "notch/NotchGeometry.h"
+#include "notch/NotchWindow.h"
+#include "platform/NotificationServer.h"
+#include "settings/SettingsWindowController.h"
+#include "support/FakeClock.h"
+#include "support/FakePointer.h"
+#include "support/FakeScreens.h"
+#include "support/FakeWindowShaper.h"
+
+using namespace pebra;
+
+namespace {
+
+class AppDelegateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SystemScreens::install(std::make_unique<test::FakeScreens>(
+        QList<platform::ScreenInfo>{test::fakeScreen("A", QRect(0, 0, 1512, 982), 0, 1u)}));
+    platform::WindowShaping::install(std::make_unique<test::FakeWindowShaper>());
+    NotchScreen::setNotchID(std::nullopt);
+    UserDefaults::standard().remove("welcomeSeen");
+    UserDefaults::standard().remove("staleCleared");
+  }
+  void TearDown() override {
+    SettingsWindowController::shared().performClose();
+    QCoreApplication::processEvents();
+    platform::WindowShaping::reset();
+    platform::SystemScreens::reset();
+  }
+  std::unique_ptr<AppDelegate> make() {
+    AppDelegate::Environment env;
+    env.queue = &clock;
+    env.pointer = &pointer;
+    env.adapterProgram = QString();  // no media adapter
+    env.trace = [this](const QString& s) { steps.append(s); };
+    env.handleTerminateSignal = false;
+    return std::make_unique<AppDelegate>(env);
+  }
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+
+  test::FakeClock clock;
+  test::FakePointer pointer;
+  QStringList steps;
+};
+
+const QStringList kCreation{"create NotchController", "create NowPlayingManager", "take AppSettings",
+                            "create SystemHUDManager", "create BluetoothManager"};
+
+}  // namespace
+
+TEST_F(AppDelegateTest, CreationOrderAndFirstLaunch) {
+  auto d = make();
+  EXPECT_EQ(steps, kCreation);
+  EXPECT_EQ(NowPlayingManager::shared(), &d->nowPlaying());
+  EXPECT_EQ(&d->settings(), &AppSettings::shared());
+  EXPECT_FALSE(d->hasAlerts());  // made on first use
+  EXPECT_FALSE(d->hasReminders());
+  EXPECT_FALSE(d->window());
+
+  steps.clear();
+  d->applicationDidFinishLaunching();
+  const QStringList launch{"launch accessory",       "launch clearStale",        "launch sources",
+                           "launch setupWindow",     "launch sources.alerts",    "launch hud.start",
+                           "launch setupMouseMonitor", "launch alerts.start",    "launch permissions.granted",
+                           "launch onboarding",      "launch alerts.onAnswer",   "launch presence",
+                           "launch sigterm",         "launch interactivity"};
+  EXPECT_EQ(steps, launch);
+  EXPECT_TRUE(UserDefaults::standard().boolValue("staleCleared"));
+  EXPECT_FALSE(UserDefaults::standard().contains("welcomeSeen"));  // written by the onboarding window only
+  EXPECT_TRUE(d->hasAlerts());
+  ASSERT_TRUE(d->window());
+  EXPECT_TRUE(d->window()->isVisible());
+  EXPECT_TRUE(d->window()->rootItem());  // the root view is loaded
+  EXPECT_TRUE(d->window()->ignoresMouseEvents());
+  EXPECT_EQ(d->closedRect(), QRectF(666, 958, 180, 24));
+  EXPECT_TRUE(pointer.started);
+  ASSERT_TRUE(SettingsWindowController::shared().sources);
+  EXPECT_EQ(SettingsWindowController::shared().sources->alerts, &d->alerts());
+  EXPECT_FALSE(d->regular());
+
+  // Launching again does nothing.
+  steps.clear();
+  d->applicationDidFinishLaunching();
+  EXPECT_TRUE(steps.isEmpty());
+
+  d->applicationWillTerminate();
+  d->applicationWillTerminate();
+  EXPECT_EQ(steps, (QStringList{"terminate nowPlaying.stop", "terminate done"}));
+}
+
+TEST_F(AppDelegateTest, LaterLaunchNeitherClearsNorShowsOnboarding) {
+  UserDefaults::standard().setValue("welcomeSeen", true);
+  auto d = make();
+  steps.clear();
+  d->applicationDidFinishLaunching();
+  EXPECT_FALSE(steps.contains("launch clearStale"));
+  EXPECT_FALSE(steps.contains("launch onboarding"));
+  EXPECT_FALSE(UserDefaults::standard().contains("staleCleared"));
+
+  // Not a Boolean: still a first run.
+  UserDefaults::standard().setValue("welcomeSeen", 1);
+  auto e = make();
+  steps.clear();
+  e->applicationDidFinishLaunching();
+  EXPECT_TRUE(steps.contains("launch onboarding"));
+  UserDefaults::standard().remove("welcomeSeen");
+}
+
+TEST_F(AppDelegateTest, HoverOpensAndLeavingClosesThroughTheWindow) {
+  auto d = make();
+  d->applicationDidFinishLaunching();
+  pointer.moveTo(QPointF(756, 10));
+  clock.advance(0.19);
+  EXPECT_TRUE(d->controller().isOpen());
+  settle();
+  EXPECT_FALSE(d->window()->ignoresMouseEvents());  // the open panel takes the pointer
+  pointer.moveTo(QPointF(756, 700));
+  clock.advance(0.26);
+  EXPECT_FALSE(d->controller().isOpen());
+  settle();
+  EXPECT_TRUE(d->window()->ignoresMouseEvents());
+}
+
+TEST_F(AppDelegateTest, ReopenOpensSettingsAndTheProcessBecomesRegular) {
+  auto d = make();
+  d->applicationDidFinishLaunching();
+  QSignalSpy regular(d.get(), &AppDelegate::regularChanged);
+  EXPECT_FALSE(d->applicationShouldHandleReopen());
+  QWindow* w = SettingsWindowController::shared().window();
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->title(), "Pebra Settings");
+  EXPECT_EQ(w->size(), QSize(900, 680));
+  EXPECT_TRUE(d->regular());
+  EXPECT_EQ(w->flags() & Qt::WindowType_Mask, Qt::Window);  // an ordinary taskbar window
+
+  // A second reopen brings the same window forward.
+  d->applicationShouldHandleReopen();
+  EXPECT_EQ(SettingsWindowController::shared().window(), w);
+
+  // Closing it leaves the process running, an accessory again.
+  SettingsWindowController::shared().performClose();
+  settle();
+  EXPECT_FALSE(SettingsWindowController::shared().window());
+  EXPECT_FALSE(d->regular());
+  EXPECT_EQ(regular.count(), 2);
+  EXPECT_FALSE(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
+  // Closing with no window does nothing.
+  SettingsWindowController::shared().performClose();
+}
+
+TEST_F(AppDelegateTest, SettingsSelection) {
+  auto& c = SettingsWindowController::shared();
+  c.show(AppSettings::shared(), std::nullopt, SettingsTab::about);
+  EXPECT_EQ(c.selectedTabRaw(), "about");
+  c.show(AppSettings::shared(), QString("media"), SettingsTab::general);
+  EXPECT_EQ(c.selectedTab(), SettingsTab::home);
+  EXPECT_EQ(c.optionsPage(), "media");
+  c.show(AppSettings::shared(), QString("dropActions"));  // not a panel page: no change
+  EXPECT_EQ(c.optionsPage(), "media");
+}

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include "app/Permissions.h"
+#include "app/UserDefaults.h"
+#include "platform/DBusPeers.h"
+#include "platform/NotificationServer.h"
+#include "platform/X11Session.h"
+
+using namespace pebra;
+using Kind = Permissions::Kind;
+using State = Permissions::State;
+
+namespace {
+
+struct FakeSession : platform::DisplaySession {
+  bool x11 = true;
+  bool isX11() const override { return x11; }
+};
+
+struct FakePeers : platform::DBusPeers {
+  bool bluez = true;
+  bool bluezAnswers() const override { return bluez; }
+};
+
+struct FakeServer : platform::NotificationServer {
+  bool answers = true;
+  int probes = 0;
+  QList<platform::DesktopNotification> shown;
+  void probe(std::function<void(bool)> done) override {
+    ++probes;
+    const bool a = answers;
+    QTimer::singleShot(0, qApp, [done, a] { done(a); });
+  }
+  void show(const platform::DesktopNotification& n) override { shown.append(n); }
+};
+
+class PermissionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto s = std::make_unique<FakeSession>();
+    auto p = std::make_unique<FakePeers>();
+    auto n = std::make_unique<FakeServer>();
+    session = s.get();
+    peers = p.get();
+    server = n.get();
+    platform::Session::install(std::move(s));
+    platform::Peers::install(std::move(p));
+    platform::Notifications::install(std::move(n));
+    perms.granted = [this](Kind k) { grants.append(k); };
+  }
+  void TearDown() override {
+    platform::Session::reset();
+    platform::Peers::reset();
+    platform::Notifications::reset();
+  }
+  static void settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+
+  FakeSession* session = nullptr;
+  FakePeers* peers = nullptr;
+  FakeServer* server = nullptr;
+  Permissions perms;
+  QList<Kind> grants;
+};
+
+}  // namespace
+
+TEST(PermissionsKinds, RawValuesRoundTripInRowOrder) {
+  const QStringList raws{"accessibility", "notifications", "calendar", "bluetooth"};
+  ASSERT_EQ(Permissions::allKinds().size(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(Permissions::rawValue(Permissions::allKinds()[i]), raws[i]);
+    EXPECT_EQ(Permissions::kindFromRaw(raws[i]), Permissions::allKinds()[i]);
+  }
+  EXPECT_FALSE(Permissions::kindFromRaw("Calendar"));
+  EXPECT_FALSE(Permissions::kindFromRaw(""));
+}
+
+TEST_F(PermissionsTest, FirstReadingRecordsEveryKindWithoutCallingGranted) {
+  perms.setCalendarStatus([] { return State::granted; });
+  perms.refresh();
+  // Notifications are answered later than the other three.
+  EXPECT_EQ(perms.states().size(), 3);
+  EXPECT_FALSE(perms.state(Kind::notifications));
+  settle();
+  for (Kind k : Permissions::allKinds()) EXPECT_EQ(perms.state(k), State::granted) << Permissions::rawValue(k).toStdString();
+  EXPECT_TRUE(grants.isEmpty());
+  EXPECT_EQ(perms.statesMap().value("bluetooth").toString(), "granted");
+}
+
+TEST_F(PermissionsTest, UnreachableFacilities) {
+  session->x11 = false;
+  peers->bluez = false;
+  server->answers = false;
+  perms.refresh();
+  settle();
+  EXPECT_EQ(perms.state(Kind::accessibility), State::notAsked);  // never denied
+  EXPECT_EQ(perms.state(Kind::notifications), State::denied);
+  EXPECT_EQ(perms.state(Kind::calendar), State::notAsked);       // no calendar source yet
+  EXPECT_EQ(perms.state(Kind::bluetooth), State::denied);
+}
+
+TEST_F(PermissionsTest, ChangeToGrantedCallsOnceAndRepeatsPublishNothing) {
+  State calendar = State::notAsked;
+  perms.setCalendarStatus([&] { return calendar; });
+  perms.refresh();
+  settle();
+  calendar = State::granted;
+  perms.refresh();
+  settle();
+  EXPECT_EQ(grants, QList<Kind>{Kind::calendar});
+
+  QSignalSpy published(&perms, &Permissions::statesChanged);
+  perms.refresh();
+  settle();
+  EXPECT_EQ(published.count(), 0);
+  EXPECT_EQ(grants.size(), 1);
+
+  // Denied to granted counts too; granted to denied does not call.
+  peers->bluez = false;
+  perms.refresh();
+  settle();
+  peers->bluez = true;
+  perms.refresh();
+  settle();
+  EXPECT_EQ(grants, (QList<Kind>{Kind::calendar, Kind::bluetooth}));
+}
+
+TEST_F(PermissionsTest, AskingDeniedKindAsksNothing) {
+  server->answers = false;
+  perms.refresh();
+  settle();
+  ASSERT_EQ(perms.state(Kind::notifications), State::denied);
+  const int probes = server->probes;
+  perms.ask(Kind::notifications);
+  settle();
+  EXPECT_EQ(server->probes, probes);
+  EXPECT_FALSE(Permissions::settingsAddress(Kind::notifications).isValid());
+}
+
+TEST_F(PermissionsTest, AskingReadsAgainOnceAnswered) {
+  perms.ask(Kind::notifications);
+  settle();
+  EXPECT_EQ(perms.state(Kind::notifications), State::granted);
+  EXPECT_EQ(perms.states().size(), 4);
+
+  Permissions other;
+  other.ask(Kind::bluetooth);
+  EXPECT_TRUE(other.askingBluetooth());
+  settle();
+  EXPECT_FALSE(other.askingBluetooth());
+  EXPECT_EQ(other.state(Kind::bluetooth), State::granted);
+
+  Permissions third;
+  third.ask(QStringLiteral("calendar"));
+  EXPECT_TRUE(third.states().isEmpty());
+  settle();
+  EXPECT_EQ(third.state(Kind::calendar), State::notAsked);
+}
+
+TEST(PermissionsClearStale, RunsOnceAndSetsItsFlag) {
+  UserDefaults& d = UserDefaults::standard();
+  d.remove("staleCleared");
+  Permissions::clearStale();
+  EXPECT_EQ(d.type("staleCleared"), UserDefaults::Type::Bool);
+  EXPECT_TRUE(d.boolValue("staleCleared"));
+  Permissions::clearStale();
+  EXPECT_TRUE(d.boolValue("staleCleared"));
+  d.remove("staleCleared");
+}

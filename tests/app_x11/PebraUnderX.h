@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "support/PrivateDbus.h"
+
+namespace pebra::test {
+
+// An X server of the test's own: Xvfb with one screen, or Xorg's dummy
+// driver with two monitors side by side (RandR outputs DUMMY0 and DUMMY1).
+class OwnXServer {
+ public:
+  // "WxH" for Xvfb; two sizes for the dummy driver.
+  static std::unique_ptr<OwnXServer> xvfb(const QString& size);
+  static std::unique_ptr<OwnXServer> twoMonitors(QSize left, QSize right);
+  ~OwnXServer();
+
+  QString display() const { return m_display; }
+  bool ok() const { return !m_display.isEmpty(); }
+  // Runs an X client to the end (xte, xdotool, import, xrandr).
+  bool run(const QString& program, const QStringList& args, QByteArray* out = nullptr, int timeoutMs = 10000) const;
+  // Moves the pointer as a mouse would (XTest), not by a warp.
+  bool moveMouse(int x, int y) const;
+  QImage screenshot() const;
+  // A full-screen white window that stands in for the desktop.
+  void whiteDesktop(QSize size);
+
+ private:
+  bool start(const QString& program, const QStringList& args);
+  QProcess m_server;
+  QProcess m_desktop;
+  QString m_display;
+  QTemporaryDir m_dir;
+};
+
+// The built pebra program on an X server, with its XDG folders and session
+// bus of its own.
+class PebraProcess {
+ public:
+  PebraProcess(const OwnXServer& x, const QString& home, const QString& busAddress);
+  ~PebraProcess();
+  bool start();
+  QProcess& process() { return m_process; }
+  qint64 pid() const { return m_process.processId(); }
+  // Runs a second launch to its end; its exit code, or none on a time-out.
+  std::optional<int> runSecondLaunch(int timeoutMs = 10000);
+  static QString binary();
+
+ private:
+  QStringList environment() const;
+  const OwnXServer& m_x;
+  QString m_home;
+  QString m_bus;
+  QProcess m_process;
+};
+
+// Polls (with the event loop turning) until pred holds or ms pass.
+bool waitUntil(const std::function<bool()>& pred, int ms);
+
+}  // namespace pebra::test

@@ -1,0 +1,501 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "alerts/BluetoothManager.h"
+#include "alerts/ManualClock.h"
+#include "alerts/NotchAlertCenter.h"
+#include "alerts/SystemHUDManager.h"
+#include "app/AppSettings.h"
+#include "app/Localization.h"
+#include "app/QmlTypes.h"
+#include "app/UserDefaults.h"
+#include "home/QuickTimer.h"
+#include "media/NowPlayingManager.h"
+#include "notch/NotchController.h"
+#include "notch/NotchRootView.h"
+#include "notch/PanelBody.h"
+#include "productivity/PomodoroManager.h"
+#include "support/FakeAdapterProcesses.h"
+#include "support/FakeAudio.h"
+#include "support/FakeBluetooth.h"
+#include "support/FakePower.h"
+#include "support/TestEnv.h"
+
+namespace pebra {
+void registerRootViewQmlTypes();
+
+namespace {
+
+using test::FakeAdapterProcesses;
+
+QByteArray line(const QByteArray& payload) { return R"({"type":"data","payload":)" + payload + "}\n"; }
+
+// Every model the root view reads, on fakes.
+struct RootFixture : ::testing::Test {
+  test::FakeBluetooth bt;
+  test::FakePower power;
+  test::FakeAudioOutput audio;
+  test::FakeBacklight backlight;
+  test::FakeMediaKeys keys;
+  std::shared_ptr<test::ManualClock> clock = std::make_shared<test::ManualClock>();
+  FakeAdapterProcesses* processes = nullptr;
+  std::unique_ptr<AppSettings> settings;
+  std::unique_ptr<NotchController> controller;
+  std::unique_ptr<PomodoroManager> pomodoro;
+  std::unique_ptr<QuickTimer> timer;
+  std::unique_ptr<NowPlayingManager> nowPlaying;
+  std::unique_ptr<BluetoothManager> bluetooth;
+  std::unique_ptr<NotchAlertCenter> alerts;
+  std::unique_ptr<SystemHUDManager> hud;
+  std::unique_ptr<NotchRootView> view;
+
+  void SetUp() override {
+    for (const QString& k : UserDefaults::standard().keys()) UserDefaults::standard().remove(k);
+    auto f = std::make_unique<FakeAdapterProcesses>();
+    processes = f.get();
+    platform::Processes::install(std::move(f));
+    settings = std::make_unique<AppSettings>(UserDefaults::standard());
+    settings->setSideLeft(SideItem::none);
+    settings->setSideRight(SideItem::none);
+    controller = std::make_unique<NotchController>();
+    controller->setActiveView(QStringLiteral("home"));
+    pomodoro = std::make_unique<PomodoroManager>();
+    timer = std::make_unique<QuickTimer>();
+    nowPlaying = std::make_unique<NowPlayingManager>(test::fixturePath("adapter/fake-adapter.sh"));
+    bluetooth = std::make_unique<BluetoothManager>(&bt, &power);
+    power.setBattery(80, true, false);
+    alerts = std::make_unique<NotchAlertCenter>(*settings, *bluetooth, &power, &bt, clock);
+    hud = std::make_unique<SystemHUDManager>(audio, backlight, keys);
+    NotchRootView::Models m;
+    m.controller = controller.get();
+    m.settings = settings.get();
+    m.sources.nowPlaying = nowPlaying.get();
+    m.sources.pomodoro = pomodoro.get();
+    m.sources.bluetooth = bluetooth.get();
+    m.hud = hud.get();
+    m.alerts = alerts.get();
+    m.timer = timer.get();
+    view = std::make_unique<NotchRootView>(m, QSizeF(180, 24));
+  }
+  void TearDown() override {
+    view.reset();
+    hud.reset();
+    alerts.reset();
+    nowPlaying.reset();
+    platform::Processes::reset();
+  }
+
+  void play(const QByteArray& title, const QByteArray& artist = "A", bool playing = true) {
+    processes->latest()->feed(line(R"({"title":")" + title + R"(","artist":")" + artist + R"(","playing":)" +
+                                   (playing ? "true" : "false") + "}"));
+  }
+  void showHUD() {
+    hud->start();
+    hud->performMediaAction(SystemHUDManager::soundUp);
+  }
+  void postAlert(bool reminder) {
+    alerts->post(NotchAlert::make(QStringLiteral("bolt.fill"), QStringLiteral("Charging"), QStringLiteral("80%"),
+                                  NotchAlert::Tint::green,
+                                  reminder ? std::optional<AlertReminderKind>(AlertReminderKind::water)
+                                           : std::optional<AlertReminderKind>()),
+                 30);
+  }
+};
+
+TEST_F(RootFixture, FollowsTheModelsInPriorityOrder) {
+  EXPECT_EQ(view->content(), QStringLiteral("bare"));
+  EXPECT_DOUBLE_EQ(view->panelWidth(), 180);
+
+  settings->setSideLeft(SideItem::clock);
+  EXPECT_EQ(view->content(), QStringLiteral("sides"));
+  EXPECT_DOUBLE_EQ(view->panelWidth(), 336);
+  play("Song");
+  EXPECT_EQ(view->content(), QStringLiteral("media"));
+  EXPECT_DOUBLE_EQ(view->panelWidth(), 280);
+  timer->setEnd(QDateTime::currentDateTimeUtc().addSecs(300));
+  EXPECT_EQ(view->content(), QStringLiteral("countdown"));
+  EXPECT_DOUBLE_EQ(view->panelWidth(), 328);
+  pomodoro->setRunning(true);
+  EXPECT_EQ(view->content(), QStringLiteral("focusTimer"));
+  EXPECT_DOUBLE_EQ(view->panelWidth(), 484);
+  settings->setShowPomodoroControls(false);
+  EXPECT_DOUBLE_EQ(view->panelWidth(), 324);
+  EXPECT_DOUBLE_EQ(view->pomodoroSideWidth(), 72);
+  postAlert(true);
+  EXPECT_EQ(view->content(), QStringLiteral("alert"));
+  EXPECT_TRUE(view->isAsking());
+  EXPECT_DOUBLE_EQ(view->panelWidth(), 340);
+  EXPECT_DOUBLE_EQ(view->outlineHeight(), 66);
+  EXPECT_DOUBLE_EQ(view->panelBottomRadius(), 22);
+  showHUD();
+  ASSERT_TRUE(hud->active());
+  EXPECT_EQ(view->content(), QStringLiteral("hud"));
+  EXPECT_DOUBLE_EQ(view->panelWidth(), 290);
+  EXPECT_DOUBLE_EQ(view->outlineHeight(), 47);
+
+  controller->setIsOpen(true);
+  EXPECT_EQ(view->content(), QStringLiteral("openPanel"));
+  EXPECT_FALSE(view->isHUD());
+  EXPECT_DOUBLE_EQ(view->panelWidth(), 920);
+  EXPECT_DOUBLE_EQ(view->outlineHeight(), 292 + 32);
+  EXPECT_TRUE(view->hasBar());
+  settings->setHomeRows(3);
+  EXPECT_DOUBLE_EQ(view->outlineHeight(), 405 + 32);
+  settings->setBottomButtons({});
+  EXPECT_FALSE(view->hasBar());
+  EXPECT_DOUBLE_EQ(view->outlineHeight(), 405);
+}
+
+TEST_F(RootFixture, SpringIsSetBeforeTheFormItAnimates) {
+  std::vector<std::pair<double, double>> seen;
+  QObject::connect(view.get(), &NotchRootView::formChanged, [&] {
+    seen.push_back({view->springResponse(), view->animated() ? view->springDamping() : -1});
+  });
+  controller->setIsOpen(true);
+  controller->setActiveView(QStringLiteral("media"));
+  settings->setHomeRows(1);
+  controller->setIsOpen(false);
+  settings->setBottomButtons({});  // changes the form without a watched value
+  const std::vector<std::pair<double, double>> expected = {
+      {0.46, 0.8}, {0.4, 1.0}, {0.4, 1.0}, {0.46, 1.0}, {0.46, -1}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(RootFixture, MeasuredPagesResizeOnlyBeyondTheThreshold) {
+  controller->setIsOpen(true);
+  controller->setActiveView(QStringLiteral("dropActions"));
+  EXPECT_DOUBLE_EQ(view->outlineHeight(), 256);  // before any measurement
+  EXPECT_DOUBLE_EQ(view->panelWidth(), 980);
+  view->contentMeasured(150);
+  EXPECT_DOUBLE_EQ(controller->openPanelHeight(), 200);
+  EXPECT_DOUBLE_EQ(view->outlineHeight(), 150);
+  QSignalSpy spy(view.get(), &NotchRootView::formChanged);
+  view->contentMeasured(150.4);
+  EXPECT_EQ(spy.count(), 0);
+  EXPECT_DOUBLE_EQ(view->outlineHeight(), 150);
+  view->contentMeasured(-1);
+  EXPECT_EQ(spy.count(), 0);
+  view->contentMeasured(260);
+  EXPECT_EQ(spy.count(), 1);
+  EXPECT_DOUBLE_EQ(controller->openPanelHeight(), 260);
+  controller->setActiveView(QStringLiteral("notes"));
+  view->contentMeasured(436);
+  EXPECT_DOUBLE_EQ(controller->openPanelHeight(), 436);
+  // Closed, nothing is written.
+  controller->setIsOpen(false);
+  view->contentMeasured(100);
+  EXPECT_DOUBLE_EQ(controller->openPanelHeight(), 436);
+}
+
+TEST_F(RootFixture, AlertTapOpensAndAnswerHidesThenReports) {
+  std::vector<std::pair<AlertReminderKind, bool>> answers;
+  bool shownWhenAnswered = true;
+  alerts->onAnswer = [&](AlertReminderKind kind, bool done) {
+    shownWhenAnswered = alerts->showing();
+    answers.push_back({kind, done});
+  };
+  postAlert(true);
+  view->answer(QStringLiteral("water"), true);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0], std::make_pair(AlertReminderKind::water, true));
+  EXPECT_FALSE(shownWhenAnswered);
+  EXPECT_FALSE(alerts->showing());
+
+  postAlert(false);
+  view->openFromActivity();
+  EXPECT_TRUE(controller->isOpen());
+}
+
+TEST_F(RootFixture, ContextMenu) {
+  QVariantList menu = view->menu();
+  ASSERT_EQ(menu.size(), 8);
+  EXPECT_EQ(menu[0].toMap().value("title").toString(), QStringLiteral("Pin panel"));
+  EXPECT_EQ(menu[1].toMap().value("title").toString(), QStringLiteral("Lock keyboard"));
+  EXPECT_EQ(menu[2].toMap().value("title").toString(), QStringLiteral("Reload music"));
+  const QVariantMap windows = menu[3].toMap();
+  EXPECT_EQ(windows.value("kind").toString(), QStringLiteral("submenu"));
+  EXPECT_EQ(windows.value("title").toString(), QStringLiteral("Windows"));
+  const QVariantList groups = windows.value("entries").toList();
+  ASSERT_EQ(groups.size(), 6);
+  EXPECT_EQ(groups[0].toList()[0].toMap().value("title").toString(), QStringLiteral("Left half"));
+  EXPECT_EQ(groups[5].toList()[1].toMap().value("id").toString(), QStringLiteral("snap.previousDisplay"));
+  EXPECT_EQ(menu[4].toMap().value("kind").toString(), QStringLiteral("divider"));
+  EXPECT_EQ(menu[5].toMap().value("title").toString(), QStringLiteral("Pebra Settings…"));
+  EXPECT_EQ(menu[6].toMap().value("title").toString(), L(QStringLiteral("menu.support")));
+  EXPECT_EQ(menu[7].toMap().value("title").toString(), QStringLiteral("Quit Pebra"));
+
+  QSignalSpy menuSpy(view.get(), &NotchRootView::menuChanged);
+  view->triggerMenu(QStringLiteral("pin"));
+  EXPECT_TRUE(controller->pinned());
+  EXPECT_TRUE(controller->isOpen());
+  EXPECT_GE(menuSpy.count(), 1);
+  EXPECT_EQ(view->menu()[0].toMap().value("title").toString(), QStringLiteral("Unpin panel"));
+
+  // Lock closes first (a pinned panel stays open), then locks.
+  QSignalSpy lock(view.get(), &NotchRootView::lockKeyboardRequested);
+  view->triggerMenu(QStringLiteral("lock"));
+  EXPECT_EQ(lock.count(), 1);
+  EXPECT_TRUE(controller->isOpen());
+
+  QSignalSpy snap(view.get(), &NotchRootView::snapRequested);
+  view->triggerMenu(QStringLiteral("snap.leftThird"));
+  view->triggerMenu(QStringLiteral("snap.bogus"));
+  ASSERT_EQ(snap.count(), 1);
+  EXPECT_EQ(snap[0][0].toString(), QStringLiteral("leftThird"));
+
+  QSignalSpy settingsSpy(view.get(), &NotchRootView::settingsRequested);
+  controller->setActiveView(QStringLiteral("notes"));
+  view->triggerMenu(QStringLiteral("settings"));
+  view->triggerMenu(QStringLiteral("support"));
+  ASSERT_EQ(settingsSpy.count(), 2);
+  EXPECT_EQ(settingsSpy[0], (QVariantList{QStringLiteral("notes"), QString()}));
+  EXPECT_EQ(settingsSpy[1], (QVariantList{QString(), QStringLiteral("about")}));
+
+  // Reload music asks the live now-playing service for a snapshot.
+  const size_t runs = processes->runs.size();
+  view->triggerMenu(QStringLiteral("refresh"));
+  EXPECT_EQ(processes->runs.size(), runs + 1);
+}
+
+TEST_F(RootFixture, HeaderButtonSelection) {
+  controller->setActiveView(QStringLiteral("media"));
+  EXPECT_TRUE(NotchRootView::isSelected(NotchAction::openView("media"), "media", false));
+  EXPECT_FALSE(NotchRootView::isSelected(NotchAction::openView("tray"), "media", false));
+  EXPECT_TRUE(NotchRootView::isSelected(NotchAction::make(NotchAction::Kind::togglePin), "media", true));
+  EXPECT_FALSE(NotchRootView::isSelected(NotchAction::make(NotchAction::Kind::togglePin), "media", false));
+  EXPECT_FALSE(NotchRootView::isSelected(NotchAction::make(NotchAction::Kind::openSettings), "media", true));
+  // The QML form: a button as stored, or a bare action.
+  const QVariant button = NotchButton::make("music.note", NotchAction::openView("media")).toJson().toVariantMap();
+  EXPECT_TRUE(view->isSelected(button));
+  EXPECT_TRUE(view->isSelected(NotchAction::openView("media").toJson().toVariantMap()));
+
+  QSignalSpy actions(view.get(), &NotchRootView::actionRequested);
+  view->runAction(NotchAction::openView("tray").toJson().toVariantMap());
+  view->runAction(QVariantMap{{"bogus", 1}});
+  ASSERT_EQ(actions.count(), 1);
+  EXPECT_EQ(actions[0][0].value<NotchAction>(), NotchAction::openView("tray"));
+}
+
+TEST_F(RootFixture, ArtworkFollowsTitleChanges) {
+  QSignalSpy spy(view.get(), &NotchRootView::artworkChanged);
+  play("One", "X");
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy[0][2].toString(), QStringLiteral("OneX"));
+  play("One", "Y");  // the artist alone does not trigger it
+  EXPECT_EQ(spy.count(), 1);
+  play("Two", "Y");
+  ASSERT_EQ(spy.count(), 2);
+  EXPECT_EQ(spy[1][2].toString(), QStringLiteral("TwoY"));
+  view->updateColor();  // the view being shown
+  EXPECT_EQ(spy.count(), 3);
+}
+
+TEST(PanelBodyTest, RoutingTable) {
+  struct Row {
+    const char* panel;
+    const char* view;
+  };
+  const Row rows[] = {
+      {"media", "MediaView"},         {"pomodoro", "PomodoroView"},   {"tray", "TrayView"},
+      {"bluetooth", "BluetoothView"}, {"stats", "SystemStatsView"},   {"screentime", "ScreenTimeView"},
+      {"notes", "NotesView"},         {"tasks", "TodoView"},          {"clipboard", "ClipboardView"},
+      {"photos", "PhotosView"},       {"translate", "TranslateView"}, {"Media", "PanelEmpty"},
+      {"home", "PanelEmpty"},         {"snap", "PanelEmpty"},         {"", "PanelEmpty"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.panel);
+    EXPECT_EQ(PanelBody::pageView(QString::fromLatin1(r.panel), true), QString::fromLatin1(r.view));
+  }
+  EXPECT_EQ(PanelBody::pageView(QStringLiteral("translate"), false), QStringLiteral("PanelEmpty"));
+
+  // Without the translation framework: what the page needs.
+  EXPECT_EQ(PanelBody::route(QStringLiteral("translate")),
+            (PanelBody::Route{"PanelEmpty", {}, "translate", "translate.needs15"}));
+  const PanelBody::Route empty{"PanelEmpty", {}, "square.grid.2x2", "view.empty"};
+  EXPECT_EQ(PanelBody::route(QStringLiteral("Media")), empty);
+  EXPECT_EQ(PanelBody::route(QStringLiteral("whatever")), empty);
+  // A page whose view is built routes to its file.
+  for (const Row& r : rows) {
+    const PanelBody::Route route = PanelBody::route(QString::fromLatin1(r.panel), true);
+    if (PanelBody::isBuilt(QString::fromLatin1(r.view)))
+      EXPECT_EQ(route.source, PanelBody::sourceOf(QString::fromLatin1(r.view))) << r.panel;
+    else
+      EXPECT_EQ(route, empty) << r.panel;
+  }
+  EXPECT_EQ(PanelBody::sourceOf(QStringLiteral("MediaView")), QUrl(QStringLiteral("qrc:/media/MediaView.qml")));
+}
+
+TEST(PanelBodyTest, QmlRouteCleansTheStoredParts) {
+  const QVariantMap stored{{"media", QStringList{"player"}}, {"stats", QStringList{"bogus"}}};
+  EXPECT_EQ(PanelRoutes::route("media", stored).value("parts").toStringList(), QStringList{"player"});
+  EXPECT_EQ(PanelRoutes::route("stats", stored).value("parts").toStringList().size(), 8);
+  EXPECT_EQ(PanelRoutes::route("notes", {}).value("parts").toStringList(), (QStringList{"list", "editor"}));
+  const QVariantMap t = PanelRoutes::route("translate", {});
+  EXPECT_EQ(t.value("emptyTitle").toString(), L(QStringLiteral("translate.needs15")));
+  EXPECT_EQ(t.value("emptyIcon").toString(), QStringLiteral("translate"));
+}
+
+// --- The drawn notch, offscreen.
+
+// The window is grey; the outline is the black (and white-on-black) part.
+const QColor kBackdrop(128, 128, 128);
+
+bool isBackdrop(QRgb c) { return qAbs(qRed(c) - 128) + qAbs(qGreen(c) - 128) + qAbs(qBlue(c) - 128) < 40; }
+
+struct Drawn {
+  QRect box;  // bounding box of the drawn outline
+  QImage image;
+};
+
+Drawn drawnBox(const QImage& img) {
+  QRect box;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (!isBackdrop(img.pixel(x, y))) box |= QRect(x, y, 1, 1);
+  return {box, img};
+}
+
+struct ScreenFixture : RootFixture {
+  QQmlEngine* engine = nullptr;
+  std::unique_ptr<QQuickWindow> window;
+  QQuickItem* rootItem = nullptr;
+
+  void SetUp() override {
+    RootFixture::SetUp();
+    registerQmlTypes();
+    registerRootViewQmlTypes();
+    engine = new QQmlEngine;
+    window = std::make_unique<QQuickWindow>();
+    window->setColor(kBackdrop);
+    window->resize(1200, 520);
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/notch/NotchRootView.qml")));
+    QObject* obj = component.createWithInitialProperties({{"view", QVariant::fromValue<QObject*>(view.get())}});
+    ASSERT_TRUE(obj) << component.errorString().toStdString();
+    rootItem = qobject_cast<QQuickItem*>(obj);
+    rootItem->setParentItem(window->contentItem());
+    rootItem->setSize(QSizeF(1200, 520));
+    window->show();
+    settle();
+  }
+  void TearDown() override {
+    delete rootItem;
+    window.reset();
+    delete engine;
+    RootFixture::TearDown();
+  }
+  void settle(int ms = 1200) { QTest::qWait(ms); }
+
+  // Grabs the window, checks the outline's size, saves the picture (on grey,
+  // cropped around the notch) when PEBRA_SHOT_DIR is set.
+  Drawn shot(const char* name, int ms = 1200) {
+    settle(ms);
+    const QImage img = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
+    Drawn d = drawnBox(img);
+    if (const QByteArray dir = qgetenv("PEBRA_SHOT_DIR"); !dir.isEmpty()) {
+      QDir().mkpath(QString::fromLocal8Bit(dir));
+      const QImage out = img.copy(0, 0, img.width(), std::min(img.height(), d.box.bottom() + 40));
+      out.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QString::fromLatin1(name) + ".png");
+      if (d.box.width() < 600) {  // small forms also at three times the size
+        const QRect around = d.box.adjusted(-20, 0, 20, 20);
+        img.copy(around)
+            .scaled(around.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QString::fromLatin1(name) + "-x3.png");
+      }
+    }
+    return d;
+  }
+  // The outline spans w at its top edge (its flared corners thin out to
+  // nothing there) and w − 2 × topRadius below the shoulders.
+  void expectOutline(const Drawn& d, qreal w, qreal h) {
+    EXPECT_NEAR(d.box.width(), w, 5);
+    EXPECT_NEAR(d.box.height(), h, 1.5);
+    const qreal t = view->topRadius();
+    const int y = int(std::min(t + 2, h - 3));
+    int left = -1, right = -1;
+    for (int x = 0; x < d.image.width(); ++x) {
+      if (!isBackdrop(d.image.pixel(x, y))) {
+        if (left < 0) left = x;
+        right = x;
+      }
+    }
+    EXPECT_NEAR(right - left + 1, w - 2 * t, 1.5) << "body width at y " << y;
+    EXPECT_EQ(d.box.top(), 0);
+    EXPECT_NEAR(d.box.center().x(), 600, 1.5);
+    // Black inside.
+    const QRgb mid = d.image.pixel(600, 1);
+    EXPECT_EQ(qRed(mid) + qGreen(mid) + qBlue(mid), 0);
+  }
+};
+
+TEST_F(ScreenFixture, ClosedFormsAndOpenPanel) {
+  expectOutline(shot("01-closed"), 180, 24);
+
+  settings->setSideLeft(SideItem::clock);
+  settings->setSideRight(SideItem::battery);
+  expectOutline(shot("02-sides"), 336, 24);
+
+  play("Song");
+  expectOutline(shot("03-media"), 280, 24);
+
+  timer->setEnd(QDateTime::currentDateTimeUtc().addSecs(300));
+  expectOutline(shot("04-countdown"), 328, 24);
+
+  pomodoro->setRunning(true);
+  expectOutline(shot("05-focus"), 484, 24);
+
+  postAlert(false);
+  expectOutline(shot("06-alert"), 340, 24);
+  postAlert(true);
+  expectOutline(shot("07-reminder-alert"), 340, 66);
+
+  showHUD();
+  expectOutline(shot("08-hud", 900), 290, 47);  // before the HUD hides
+
+  controller->setIsOpen(true);
+  Drawn home = shot("09-open-home");
+  expectOutline(home, 920, 324);
+  // The tab hangs 32 below the panel, as wide as the shape says at that row.
+  const QPainterPath path = view->form().outline.path(QRectF(0, 0, 920, 324));
+  int expected = 0;
+  for (int x = 0; x < 920; ++x) expected += path.contains(QPointF(x + 0.5, 318.5)) ? 1 : 0;
+  int left = -1, right = -1;
+  for (int x = 0; x < home.image.width(); ++x) {
+    if (!isBackdrop(home.image.pixel(x, 318))) {
+      if (left < 0) left = x;
+      right = x;
+    }
+  }
+  EXPECT_GT(expected, 500);
+  EXPECT_NEAR(right - left + 1, expected, 2);
+  EXPECT_NEAR((left + right) / 2.0, 600, 1.5);
+  // Beside the tab, below the panel, nothing.
+  EXPECT_TRUE(isBackdrop(home.image.pixel(600 - 400, 310)));
+
+  // A part-built page.
+  settings->setPanelParts({{QStringLiteral("stats"), {QStringLiteral("cpu"), QStringLiteral("memory")}}});
+  controller->setActiveView(QStringLiteral("stats"));
+  expectOutline(shot("10-open-stats"), 920, 324);
+  controller->setActiveView(QStringLiteral("notes"));
+  expectOutline(shot("11-open-notes"), 920, 436 + 32);
+  controller->setActiveView(QStringLiteral("translate"));
+  expectOutline(shot("12-open-translate"), 920, 324);
+
+  settings->setBottomButtons({});
+  expectOutline(shot("13-open-no-bar"), 920, 292);
+
+  controller->setIsOpen(false);
+  expectOutline(shot("14-closed-alert-again"), 340, 66);  // the HUD has gone
+}
+
+}  // namespace
+}  // namespace pebra
