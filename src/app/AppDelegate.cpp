@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "alerts/BluetoothManager.h"
+#include "alerts/KeyboardLockController.h"
 #include "alerts/NotchAlertCenter.h"
 #include "alerts/ReminderClock.h"
 #include "alerts/Reminders.h"
@@ -14,6 +15,7 @@
 #include "app/Permissions.h"
 #include "app/QmlTypes.h"
 #include "app/UserDefaults.h"
+#include "media/ArtworkColor.h"
 #include "media/NowPlayingManager.h"
 #include "notch/NotchController.h"
 #include "notch/NotchGeometry.h"
@@ -287,6 +289,7 @@ void AppDelegate::setupWindow() {
   models.hud = m_hud.get();
   models.alerts = &alerts();
   m_rootView = new NotchRootView(models, closed.size(), screen->topSafeInset > 0, NotchForm::kBarProtrude, window);
+  connectRootView();
   window->load(*m_engine, QUrl(QStringLiteral("qrc:/notch/NotchRootView.qml")),
                {{QStringLiteral("view"), QVariant::fromValue<QObject*>(m_rootView)}});
   // The drop-actions callbacks and the window's file-drag handlers join here (file drop).
@@ -295,6 +298,30 @@ void AppDelegate::setupWindow() {
   // The notch is on every workspace whether or not the screen has a camera
   // housing; capture hiding and the drop window join with their features.
   emit windowRebuilt();
+}
+
+void AppDelegate::connectRootView() {
+  NotchRootView* view = m_rootView;
+  connect(view, &NotchRootView::lockKeyboardRequested, this, [] { KeyboardLockController::shared().lock(); });
+  connect(view, &NotchRootView::settingsRequested, this, [this](const QString& panel, const QString& tab) {
+    std::optional<SettingsTab> selected;
+    for (SettingsTab t : {SettingsTab::home, SettingsTab::general, SettingsTab::buttons, SettingsTab::menuBar,
+                          SettingsTab::windows, SettingsTab::alerts, SettingsTab::about}) {
+      if (settingsTabRaw(t) == tab) selected = t;
+    }
+    SettingsWindowController::shared().show(*m_settings, panel.isEmpty() ? std::nullopt : std::optional(panel),
+                                            selected);
+  });
+  connect(view, &NotchRootView::quitRequested, this, [] { QCoreApplication::quit(); });
+  // The artwork colour is averaged in the background and fed back to the view.
+  if (!m_artworkColor) m_artworkColor = std::make_unique<ArtworkColor>();
+  connect(view, &NotchRootView::artworkChanged, m_artworkColor.get(),
+          [colors = m_artworkColor.get()](const QByteArray& data, bool hasArtwork, const QString& key) {
+            colors->update(hasArtwork ? std::optional<QByteArray>(data) : std::nullopt, key);
+          });
+  connect(m_artworkColor.get(), &ArtworkColor::colorChanged, view,
+          [view, colors = m_artworkColor.get()] { view->setArtworkColor(colors->color()); });
+  view->setArtworkColor(m_artworkColor->color());
 }
 
 void AppDelegate::fadeIn() {

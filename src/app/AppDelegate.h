@@ -16,6 +16,7 @@ class QQmlEngine;
 namespace pebra {
 
 class AppSettings;
+class ArtworkColor;
 class BluetoothManager;
 class NotchAlertCenter;
 class NotchController;
@@ -91,6 +92,8 @@ class AppDelegate : public QObject, private NotchHost {
   bool hasWindow() const override { return m_window != nullptr; }
   void setIgnoresMouseEvents(bool ignores) override;
   void setupWindow() override;
+  // Joins the root view's requests to the pieces outside the notch.
+  void connectRootView();
   void fadeIn() override;
 
   void step(const QString& name);
@@ -107,6 +110,7 @@ class AppDelegate : public QObject, private NotchHost {
   std::unique_ptr<NowPlayingManager> m_nowPlaying;
   AppSettings* m_settings = nullptr;
   std::unique_ptr<SystemHUDManager> m_hud;
+  std::unique_ptr<ArtworkColor> m_artworkColor;
   std::unique_ptr<BluetoothManager> m_bluetooth;
   // Created on first use.
   std::unique_ptr<NotchAlertCenter> m_alerts;

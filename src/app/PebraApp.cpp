@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTimer>
 
 #include "app/AppDelegate.h"
@@ -26,6 +28,10 @@ int PebraApp::run(int argc, char** argv) {
   QGuiApplication::setApplicationName(QStringLiteral("Pebra"));
   QGuiApplication::setOrganizationName(QStringLiteral("Pebra"));
   QGuiApplication::setDesktopFileName(QStringLiteral("pebra"));
+  // The notch redraws small regions (waveform, timers) many times a second;
+  // the software scene graph repaints only what changed, where a GL surface
+  // repaints the whole 520-pt band each frame. QT_QUICK_BACKEND overrides.
+  if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   QGuiApplication app(argc, argv);
   QGuiApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
 

@@ -233,7 +233,7 @@ Item {
                 springResponse: root.view.springResponse
                 springDamping: root.view.springDamping
                 source: PanelRoutes.source("SidesActivityView")
-                inputs: ({ left: root.settings.sideLeft, right: root.settings.sideRight,
+                inputs: ({ leftItem: root.settings.sideLeft, rightItem: root.settings.sideRight,
                            hasPower: root.view.alerts ? root.view.alerts.hasPower : false,
                            powerPercent: root.view.alerts ? root.view.alerts.powerPercent : 0,
                            powerPlugged: root.view.alerts ? root.view.alerts.powerPlugged : false,
