@@ -21,4 +21,11 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset DBUS_SESSION_BUS_ADDRESS
 
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@"
+set +e
+ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@" 2>&1 | tee "$tmp/ctest.log"
+rc=${PIPESTATUS[0]}
+set -e
+# CTest lists the tests that skip themselves after its summary; end with the
+# summary line itself.
+grep -E '^[0-9]+% tests passed' "$tmp/ctest.log" | tail -n 1 || true
+exit "$rc"
