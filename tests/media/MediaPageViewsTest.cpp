@@ -357,7 +357,7 @@ Item {
   EXPECT_EQ(root->property("none").toMap().value("icon").toString(), "");
   auto* image = named(root, "icon");
   ASSERT_TRUE(image);
-  QTRY_COMPARE(image->property("status").toInt(), 1);  // Image.Ready
+  ASSERT_TRUE(QTest::qWaitFor([&] { return image->property("status").toInt() == 1; }, 5000));  // Image.Ready
   EXPECT_GT(image->property("sourceSize").toSize().width(), 0);
   platform::Apps::reset();
 }

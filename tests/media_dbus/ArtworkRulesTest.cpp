@@ -72,7 +72,7 @@ TEST(AdapterArtwork, OnlyRegularLocalFilesUnderTheCap) {
     QProcess get;
     get.start(adapterPath(), {"get"});
     // The fake player answers from this thread's event loop.
-    QTRY_VERIFY_WITH_TIMEOUT(get.state() == QProcess::NotRunning, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return get.state() == QProcess::NotRunning; }, 10000)) << c.url.toStdString();
     const QJsonObject p = QJsonDocument::fromJson(get.readAllStandardOutput()).object();
     EXPECT_EQ(p.value("title").toString(), "Covered") << c.url.toStdString();
     EXPECT_EQ(p.value("bundleIdentifier").toString(), "fakeplayer");

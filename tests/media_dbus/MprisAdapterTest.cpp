@@ -112,9 +112,9 @@ class MprisAdapter : public ::testing::Test {
                                          : QStringLiteral("org.mpris.MediaPlayer2.mpv.instance%1").arg(p->processId());
     names.push_back(name);
     players.push_back(std::move(p));
-    QTRY_VERIFY_WITH_TIMEOUT(playerProperty(name, "PlaybackStatus").toString() == "Playing", 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playerProperty(name, "PlaybackStatus").toString() == "Playing"; }, 10000));
     // The file name stands in as the title until the tags are read.
-    QTRY_COMPARE_WITH_TIMEOUT(metadataTitle(name), QString::fromLatin1(title), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return metadataTitle(name) == QString::fromLatin1(title); }, 10000));
   }
 
   QString metadataTitle(const QString& name) {
@@ -174,12 +174,12 @@ struct StreamReader {
 TEST_F(MprisAdapter, StreamCarriesTitlePlayingAndPosition) {
   StreamReader stream;
   stream.start();
-  QTRY_VERIFY_WITH_TIMEOUT(!stream.payloads.empty(), 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !stream.payloads.empty(); }, 5000));
   EXPECT_EQ(stream.payloads.front(), QJsonObject({{"playing", false}}));  // nothing on the bus yet
 
   startPlayer("Alpha Tone");
-  QTRY_VERIFY_WITH_TIMEOUT(stream.lastTitle() == "Alpha Tone" && stream.payloads.back().value("playing").toBool(),
-                           10000);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return stream.lastTitle() == "Alpha Tone" && stream.payloads.back().value("playing").toBool(); }, 10000));
   const QJsonObject p = stream.payloads.back();
   EXPECT_EQ(p.value("bundleIdentifier").toString(), "mpv");
   EXPECT_NEAR(p.value("duration").toDouble(), 60, 0.5);
@@ -192,11 +192,11 @@ TEST_F(MprisAdapter, StreamCarriesTitlePlayingAndPosition) {
 
   // A seek is reported with the new position.
   callPlayer(names[0], "Pause");
-  QTRY_VERIFY_WITH_TIMEOUT(!stream.payloads.back().value("playing").toBool(), 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !stream.payloads.back().value("playing").toBool(); }, 5000));
   auto m = QDBusMessage::createMethodCall(names[0], "/org/mpris/MediaPlayer2", kPlayerIface, "Seek");
   m << qlonglong(20'000'000);
   conn->call(m, QDBus::Block, 2000);
-  QTRY_VERIFY_WITH_TIMEOUT(stream.payloads.back().value("elapsedTime").toDouble() > 15, 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return stream.payloads.back().value("elapsedTime").toDouble() > 15; }, 5000));
 
   // While nothing changes, nothing is printed.
   const size_t quiet = stream.raw.size();
@@ -205,25 +205,25 @@ TEST_F(MprisAdapter, StreamCarriesTitlePlayingAndPosition) {
 
   // The player leaving the bus is nothing playing.
   players[0]->kill();
-  QTRY_VERIFY_WITH_TIMEOUT(stream.payloads.back() == QJsonObject({{"playing", false}}), 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return stream.payloads.back() == QJsonObject({{"playing", false}}); }, 5000));
 }
 
 TEST_F(MprisAdapter, FollowsTheLatestPlayingElseTheLatestChanged) {
   StreamReader stream;
   stream.start();
   startPlayer("First");
-  QTRY_COMPARE_WITH_TIMEOUT(stream.lastTitle(), QStringLiteral("First"), 10000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return stream.lastTitle() == QStringLiteral("First"); }, 10000));
   startPlayer("Second");
-  QTRY_COMPARE_WITH_TIMEOUT(stream.lastTitle(), QStringLiteral("Second"), 10000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return stream.lastTitle() == QStringLiteral("Second"); }, 10000));
 
   // Second pauses while First still plays: back to First.
   callPlayer(names[1], "Pause");
-  QTRY_COMPARE_WITH_TIMEOUT(stream.lastTitle(), QStringLiteral("First"), 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return stream.lastTitle() == QStringLiteral("First"); }, 5000));
   EXPECT_TRUE(stream.payloads.back().value("playing").toBool());
 
   // Nothing plays: the one that changed last, First, paused.
   callPlayer(names[0], "Pause");
-  QTRY_VERIFY_WITH_TIMEOUT(!stream.payloads.back().value("playing").toBool(), 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !stream.payloads.back().value("playing").toBool(); }, 5000));
   EXPECT_EQ(stream.lastTitle(), "First");
 
   // A command goes to the followed player.
@@ -231,7 +231,8 @@ TEST_F(MprisAdapter, FollowsTheLatestPlayingElseTheLatestChanged) {
   cmd.start(adapterPath(), {"send", "2"});
   ASSERT_TRUE(cmd.waitForFinished(10000));
   EXPECT_EQ(cmd.exitCode(), 0);
-  QTRY_COMPARE_WITH_TIMEOUT(playerProperty(names[0], "PlaybackStatus").toString(), QStringLiteral("Playing"), 5000);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return playerProperty(names[0], "PlaybackStatus").toString() == QStringLiteral("Playing"); }, 5000));
   EXPECT_EQ(playerProperty(names[1], "PlaybackStatus").toString(), "Paused");
 }
 
@@ -259,7 +260,8 @@ TEST_F(MprisAdapter, OneShotRuns) {
     cmd.start(adapterPath(), c.args);
     ASSERT_TRUE(cmd.waitForFinished(10000));
     EXPECT_EQ(cmd.exitCode(), 0) << c.args.join(' ').toStdString();
-    QTRY_COMPARE_WITH_TIMEOUT(playerProperty(names[0], c.property), c.expected, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return playerProperty(names[0], c.property) == c.expected; }, 3000))
+        << c.args.join(' ').toStdString();
   }
 
   for (const QStringList& bad : {QStringList{"send", "7"}, QStringList{"seek", "soon"}, QStringList{"repeat", "0"},
@@ -289,7 +291,7 @@ TEST_F(MprisAdapter, StreamEndsWithItsParent) {
   ASSERT_GT(pid, 0);
   EXPECT_TRUE(alive(pid));
   ASSERT_TRUE(sh.waitForFinished(5000));
-  QTRY_VERIFY_WITH_TIMEOUT(!alive(pid), 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !alive(pid); }, 5000));
 
   // With a pipe on standard input, its end of file ends the stream too.
   QProcess direct;
@@ -304,8 +306,9 @@ TEST_F(MprisAdapter, NowPlayingServiceFollowsAndControlsThePlayer) {
   NowPlayingManager manager(adapterPath());
   const QByteArray cover = QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(3000, 'c');
   startPlayer("Managed Tone", cover);
-  QTRY_VERIFY_WITH_TIMEOUT(manager.info().title == "Managed Tone" && manager.info().isPlaying, 10000);
-  QTRY_VERIFY_WITH_TIMEOUT(manager.info().hasArtwork(), 5000);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return manager.info().title == "Managed Tone" && manager.info().isPlaying; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return manager.info().hasArtwork(); }, 5000));
   EXPECT_EQ(manager.info().artworkBytes(), cover);
   EXPECT_EQ(manager.info().source, "mpv");
   EXPECT_NEAR(manager.info().duration, 60, 0.5);
@@ -315,18 +318,23 @@ TEST_F(MprisAdapter, NowPlayingServiceFollowsAndControlsThePlayer) {
   EXPECT_LT(now, 30);
 
   manager.playPause();
-  QTRY_COMPARE_WITH_TIMEOUT(playerProperty(names[0], "PlaybackStatus").toString(), QStringLiteral("Paused"), 5000);
-  QTRY_VERIFY_WITH_TIMEOUT(!manager.info().isPlaying, 5000);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return playerProperty(names[0], "PlaybackStatus").toString() == QStringLiteral("Paused"); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !manager.info().isPlaying; }, 5000));
 
   manager.seek(42);
-  QTRY_VERIFY_WITH_TIMEOUT(std::abs(playerProperty(names[0], "Position").toLongLong() - 42'000'000) < 1'500'000, 5000);
-  QTRY_VERIFY_WITH_TIMEOUT(std::abs(manager.info().position - 42) < 1.5, 5000);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return std::abs(playerProperty(names[0], "Position").toLongLong() - 42'000'000) < 1'500'000; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(manager.info().position - 42) < 1.5; }, 5000));
 
   // Beyond the end goes to the end.
   manager.seek(1e12);
-  QTRY_VERIFY_WITH_TIMEOUT(playerProperty(names[0], "Position").toLongLong() > 55'000'000 ||
-                               playerProperty(names[0], "PlaybackStatus").toString() != "Paused",
-                           5000);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return playerProperty(names[0], "Position").toLongLong() > 55'000'000 ||
+               playerProperty(names[0], "PlaybackStatus").toString() != "Paused";
+      },
+      5000));
 
   manager.refresh();
   manager.stop();

@@ -246,10 +246,10 @@ TEST_F(Gallery, PressedChipScalesDownAndBack) {
   QQuickItem* face = firstOf(chip, "PressScaleStyle");
   ASSERT_TRUE(face);
   QTest::mousePress(&view, Qt::LeftButton, {}, centreOf(chip));
-  QTRY_COMPARE_WITH_TIMEOUT(face->scale(), 0.88, 3000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(face->scale(), 0.88); }, 3000)) << face->scale();
   save("panel-blocks-gallery-pressed.png");
   QTest::mouseRelease(&view, Qt::LeftButton, {}, centreOf(chip));
-  QTRY_COMPARE_WITH_TIMEOUT(face->scale(), 1.0, 3000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(face->scale(), 1.0); }, 3000)) << face->scale();
 }
 
 TEST_F(Gallery, RowHighlightAndHitArea) {
@@ -305,8 +305,8 @@ TEST_F(Gallery, ColumnsDividedOnlyBetweenParts) {
   columns->setProperty("parts", QStringList{"player", "cover"});
   EXPECT_EQ(partItem("player"), player);
   ASSERT_EQ(dividers().size(), 1);
-  QTRY_COMPARE(player->x(), 0.0);
-  QTRY_COMPARE(dividers().first()->x(), 180.0 + 12);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return player->x() == 0.0; }, 5000)) << player->x();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dividers().first()->x() == 180.0 + 12; }, 5000)) << dividers().first()->x();
   EXPECT_EQ(cover->x(), 180 + 12 + 1 + 12);
 
   // A column that asks for the width gets what the others leave.
@@ -319,8 +319,9 @@ TEST_F(Gallery, ColumnsDividedOnlyBetweenParts) {
   QQuickItem* wide = partItem("player");
   QQuickItem* fixed = partItem("cover");
   ASSERT_TRUE(wide && fixed && wide != player);
-  QTRY_COMPARE(wide->width(), columns->width() - (12 + 1 + 12 + 180));
-  QTRY_COMPARE(fixed->x(), columns->width() - 180);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return wide->width() == columns->width() - (12 + 1 + 12 + 180); }, 5000))
+      << wide->width();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fixed->x() == columns->width() - 180; }, 5000)) << fixed->x();
 
   columns->setProperty("divided", false);
   EXPECT_EQ(dividers().size(), 0);
