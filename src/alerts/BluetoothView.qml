@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Pebra 1.0
 import "qrc:/notch"
@@ -272,15 +271,39 @@ Item {
                 Item {
                     Layout.preferredWidth: 26
                     Layout.preferredHeight: 26
-                    BusyIndicator {
+                    // Drawn here rather than by a Controls style, whose colours
+                    // follow the (light) system palette and vanish on black.
+                    Item {
+                        id: spinner
                         objectName: "busy"
                         visible: page.loading || page.scanning
-                        running: visible
                         anchors.centerIn: parent
                         width: 16
                         height: 16
-                        padding: 0
-                        palette.dark: "white"
+                        Repeater {
+                            model: 8
+                            Rectangle {
+                                required property int index
+                                x: (spinner.width - width) / 2
+                                width: 2
+                                height: 4.5
+                                radius: 1
+                                color: "white"
+                                opacity: 1 - index * 0.1
+                                transform: Rotation {
+                                    origin.x: 1
+                                    origin.y: spinner.height / 2
+                                    angle: -index * 45
+                                }
+                            }
+                        }
+                        RotationAnimator on rotation {
+                            running: spinner.visible
+                            from: 0
+                            to: 360
+                            duration: 1000
+                            loops: Animation.Infinite
+                        }
                     }
                     IconButton {
                         objectName: "refreshButton"

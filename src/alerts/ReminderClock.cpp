@@ -1,21 +1,24 @@
 #include "alerts/ReminderClock.h"
 
+#include "app/EnumNames.h"
+
 namespace pebra {
 
-QString ReminderClock::rawValue(Kind kind) {
-  switch (kind) {
-    case Kind::stand: return QStringLiteral("stand");
-    case Kind::water: return QStringLiteral("water");
-    case Kind::sleep: return QStringLiteral("sleep");
-  }
-  return {};
-}
+namespace {
+
+constexpr auto kKindNames = std::to_array<EnumName<ReminderClock::Kind>>({
+    {ReminderClock::Kind::stand, "stand"},
+    {ReminderClock::Kind::water, "water"},
+    {ReminderClock::Kind::sleep, "sleep"},
+});
+static_assert(enumNames::covers(kKindNames, ReminderClock::Kind::sleep));
+
+}  // namespace
+
+QString ReminderClock::rawValue(Kind kind) { return enumNames::rawValue(kKindNames, kind); }
 
 std::optional<ReminderClock::Kind> ReminderClock::fromRawValue(const QString& text) {
-  if (text == QLatin1String("stand")) return Kind::stand;
-  if (text == QLatin1String("water")) return Kind::water;
-  if (text == QLatin1String("sleep")) return Kind::sleep;
-  return std::nullopt;
+  return enumNames::fromRaw<Kind>(kKindNames, text);
 }
 
 namespace {

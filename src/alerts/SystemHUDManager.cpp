@@ -33,6 +33,8 @@ SystemHUDManager::SystemHUDManager(platform::AudioOutput& audio, platform::Backl
     : QObject(parent), m_audio(audio), m_backlight(backlight), m_keys(keys) {
   m_hideTimer.setSingleShot(true);
   m_hideTimer.setInterval(showMs);
+  // A coarse timer may fire up to 5% early, hiding the indicator too soon.
+  m_hideTimer.setTimerType(Qt::PreciseTimer);
   connect(&m_hideTimer, &QTimer::timeout, this, &SystemHUDManager::hide);
   m_pollTimer.setInterval(1000);
   m_pollTimer.setTimerType(Qt::CoarseTimer);

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "app/EnumNames.h"
 #include "app/UserDefaults.h"
 #include "platform/DBusPeers.h"
 #include "platform/NotificationServer.h"
@@ -11,25 +12,28 @@
 
 namespace pebra {
 
+namespace {
+
+using Kind = Permissions::Kind;
+constexpr auto kKindNames = std::to_array<EnumName<Kind>>({
+    {Kind::accessibility, "accessibility"},
+    {Kind::notifications, "notifications"},
+    {Kind::calendar, "calendar"},
+    {Kind::bluetooth, "bluetooth"},
+});
+static_assert(enumNames::covers(kKindNames, Kind::bluetooth));
+
+}  // namespace
+
 const QList<Permissions::Kind>& Permissions::allKinds() {
-  static const QList<Kind> kinds{Kind::accessibility, Kind::notifications, Kind::calendar, Kind::bluetooth};
+  static const QList<Kind> kinds = enumNames::allCases<Kind>(kKindNames);
   return kinds;
 }
 
-QString Permissions::rawValue(Kind kind) {
-  switch (kind) {
-    case Kind::accessibility: return QStringLiteral("accessibility");
-    case Kind::notifications: return QStringLiteral("notifications");
-    case Kind::calendar: return QStringLiteral("calendar");
-    case Kind::bluetooth: return QStringLiteral("bluetooth");
-  }
-  return {};
-}
+QString Permissions::rawValue(Kind kind) { return enumNames::rawValue(kKindNames, kind); }
 
 std::optional<Permissions::Kind> Permissions::kindFromRaw(const QString& raw) {
-  for (Kind k : allKinds())
-    if (rawValue(k) == raw) return k;
-  return std::nullopt;
+  return enumNames::fromRaw<Kind>(kKindNames, raw);
 }
 
 QString Permissions::stateName(State state) {

@@ -27,6 +27,30 @@ QVariant normalise(const QVariant& v);
 
 QVariant fromJson(const QJsonValue& json);
 
+// Each element through `convert`; invalid as soon as one element is.
+template <typename List, typename Convert>
+QVariant listOf(const List& in, Convert convert) {
+  QVariantList out;
+  for (const auto& e : in) {
+    QVariant v = convert(e);
+    if (!v.isValid()) return {};
+    out.append(v);
+  }
+  return out;
+}
+
+// Each value through `convert`, keys kept; invalid as soon as one value is.
+template <typename Map, typename Convert>
+QVariant mapOf(const Map& in, Convert convert) {
+  QVariantMap out;
+  for (auto it = in.begin(); it != in.end(); ++it) {
+    QVariant v = convert(it.value());
+    if (!v.isValid()) return {};
+    out.insert(it.key(), v);
+  }
+  return out;
+}
+
 QJsonValue toJson(const QVariant& v) {
   QJsonObject o;
   switch (UserDefaults::typeOf(v)) {
@@ -95,25 +119,8 @@ QVariant fromJson(const QJsonValue& json) {
     return *r;
   }
   if (tag == "date" && x.isDouble()) return kReferenceDate.addMSecs(qint64(std::llround(x.toDouble() * 1000.0)));
-  if (tag == "list" && x.isArray()) {
-    QVariantList l;
-    for (const QJsonValue& e : x.toArray()) {
-      QVariant v = fromJson(e);
-      if (!v.isValid()) return {};
-      l.append(v);
-    }
-    return l;
-  }
-  if (tag == "map" && x.isObject()) {
-    QVariantMap m;
-    const QJsonObject mo = x.toObject();
-    for (auto it = mo.begin(); it != mo.end(); ++it) {
-      QVariant v = fromJson(it.value());
-      if (!v.isValid()) return {};
-      m.insert(it.key(), v);
-    }
-    return m;
-  }
+  if (tag == "list" && x.isArray()) return listOf(x.toArray(), fromJson);
+  if (tag == "map" && x.isObject()) return mapOf(x.toObject(), fromJson);
   return {};
 }
 
@@ -126,25 +133,8 @@ QVariant jsonToVariant(const QJsonValue& j) {
       return j.toDouble();
     }
     case QJsonValue::String: return j.toString();
-    case QJsonValue::Array: {
-      QVariantList l;
-      for (const QJsonValue& e : j.toArray()) {
-        QVariant v = jsonToVariant(e);
-        if (!v.isValid()) return {};
-        l.append(v);
-      }
-      return l;
-    }
-    case QJsonValue::Object: {
-      QVariantMap m;
-      const QJsonObject o = j.toObject();
-      for (auto it = o.begin(); it != o.end(); ++it) {
-        QVariant v = jsonToVariant(it.value());
-        if (!v.isValid()) return {};
-        m.insert(it.key(), v);
-      }
-      return m;
-    }
+    case QJsonValue::Array: return listOf(j.toArray(), jsonToVariant);
+    case QJsonValue::Object: return mapOf(j.toObject(), jsonToVariant);
     default: return {};
   }
 }
@@ -178,35 +168,9 @@ QVariant normalise(const QVariant& v) {
       for (const QString& s : v.toStringList()) l.append(s);
       return l;
     }
-    case QMetaType::QVariantList: {
-      QVariantList l;
-      for (const QVariant& e : v.toList()) {
-        QVariant n = normalise(e);
-        if (!n.isValid()) return {};
-        l.append(n);
-      }
-      return l;
-    }
-    case QMetaType::QVariantMap: {
-      QVariantMap m;
-      const QVariantMap in = v.toMap();
-      for (auto it = in.cbegin(); it != in.cend(); ++it) {
-        QVariant n = normalise(it.value());
-        if (!n.isValid()) return {};
-        m.insert(it.key(), n);
-      }
-      return m;
-    }
-    case QMetaType::QVariantHash: {
-      QVariantMap m;
-      const QVariantHash in = v.toHash();
-      for (auto it = in.cbegin(); it != in.cend(); ++it) {
-        QVariant n = normalise(it.value());
-        if (!n.isValid()) return {};
-        m.insert(it.key(), n);
-      }
-      return m;
-    }
+    case QMetaType::QVariantList: return listOf(v.toList(), normalise);
+    case QMetaType::QVariantMap: return mapOf(v.toMap(), normalise);
+    case QMetaType::QVariantHash: return mapOf(v.toHash(), normalise);
     case QMetaType::QJsonValue: return jsonToVariant(v.toJsonValue());
     case QMetaType::QJsonArray: return jsonToVariant(QJsonValue(v.toJsonArray()));
     case QMetaType::QJsonObject: return jsonToVariant(QJsonValue(v.toJsonObject()));

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/EnumNames.h"
 #include "photos/PhotoDrive.h"
 
 namespace pebra::homeWidget {
@@ -40,25 +41,18 @@ constexpr std::array<Row, 24> kRows{{
     {"photos", "photo"},
     {"none", "plus"},
 }};
+static_assert(enumNames::covers(kRows, HomeWidget::none));
 
 }  // namespace
 
 const QList<HomeWidget>& allCases() {
-  static const QList<HomeWidget> all = [] {
-    QList<HomeWidget> l;
-    for (int i = 0; i < int(kRows.size()); ++i) l.append(HomeWidget(i));
-    return l;
-  }();
+  static const QList<HomeWidget> all = enumNames::allCases<HomeWidget>(kRows);
   return all;
 }
 
-QString rawValue(HomeWidget kind) { return QString::fromLatin1(kRows[size_t(kind)].raw); }
+QString rawValue(HomeWidget kind) { return enumNames::rawValue(kRows, kind); }
 
-std::optional<HomeWidget> fromRawValue(const QString& raw) {
-  for (size_t i = 0; i < kRows.size(); ++i)
-    if (raw == QLatin1String(kRows[i].raw)) return HomeWidget(int(i));
-  return std::nullopt;
-}
+std::optional<HomeWidget> fromRawValue(const QString& raw) { return enumNames::fromRaw<HomeWidget>(kRows, raw); }
 
 QString icon(HomeWidget kind) { return QString::fromLatin1(kRows[size_t(kind)].icon); }
 

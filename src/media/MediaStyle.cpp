@@ -1,27 +1,29 @@
 #include "media/MediaStyle.h"
 
+#include "app/EnumNames.h"
+
 namespace pebra::mediaStyle {
 
+namespace {
+
+constexpr auto kNames = std::to_array<EnumName<MediaStyle>>({
+    {MediaStyle::classic, "classic"},
+    {MediaStyle::vinyl, "vinyl"},
+    {MediaStyle::backdrop, "backdrop"},
+    {MediaStyle::wave, "wave"},
+});
+static_assert(enumNames::covers(kNames, MediaStyle::wave));
+
+}  // namespace
+
 const QList<MediaStyle>& allCases() {
-  static const QList<MediaStyle> all{MediaStyle::classic, MediaStyle::vinyl, MediaStyle::backdrop, MediaStyle::wave};
+  static const QList<MediaStyle> all = enumNames::allCases<MediaStyle>(kNames);
   return all;
 }
 
-QString rawValue(MediaStyle style) {
-  switch (style) {
-    case MediaStyle::classic: return QStringLiteral("classic");
-    case MediaStyle::vinyl: return QStringLiteral("vinyl");
-    case MediaStyle::backdrop: return QStringLiteral("backdrop");
-    case MediaStyle::wave: return QStringLiteral("wave");
-  }
-  return {};
-}
+QString rawValue(MediaStyle style) { return enumNames::rawValue(kNames, style); }
 
-std::optional<MediaStyle> fromRawValue(const QString& raw) {
-  for (MediaStyle s : allCases())
-    if (rawValue(s) == raw) return s;
-  return std::nullopt;
-}
+std::optional<MediaStyle> fromRawValue(const QString& raw) { return enumNames::fromRaw<MediaStyle>(kNames, raw); }
 
 bool hasCover(MediaStyle style) { return style == MediaStyle::classic || style == MediaStyle::vinyl; }
 

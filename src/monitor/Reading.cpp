@@ -1,33 +1,32 @@
 #include "monitor/Reading.h"
 
+#include "app/EnumNames.h"
+
 namespace pebra::reading {
 
+namespace {
+
+constexpr auto kNames = std::to_array<EnumName<Reading>>({
+    {Reading::cpu, "cpu"},
+    {Reading::gpu, "gpu"},
+    {Reading::memory, "memory"},
+    {Reading::temp, "temp"},
+    {Reading::fans, "fans"},
+    {Reading::network, "network"},
+    {Reading::storage, "storage"},
+    {Reading::battery, "battery"},
+});
+static_assert(enumNames::covers(kNames, Reading::battery));
+
+}  // namespace
+
 const QList<Reading>& allCases() {
-  static const QList<Reading> all = {Reading::cpu,     Reading::gpu,     Reading::memory,
-                                     Reading::temp,    Reading::fans,    Reading::network,
-                                     Reading::storage, Reading::battery};
+  static const QList<Reading> all = enumNames::allCases<Reading>(kNames);
   return all;
 }
 
-QString rawValue(Reading r) {
-  switch (r) {
-    case Reading::cpu: return QStringLiteral("cpu");
-    case Reading::gpu: return QStringLiteral("gpu");
-    case Reading::memory: return QStringLiteral("memory");
-    case Reading::temp: return QStringLiteral("temp");
-    case Reading::fans: return QStringLiteral("fans");
-    case Reading::network: return QStringLiteral("network");
-    case Reading::storage: return QStringLiteral("storage");
-    case Reading::battery: return QStringLiteral("battery");
-  }
-  return QString();
-}
+QString rawValue(Reading r) { return enumNames::rawValue(kNames, r); }
 
-std::optional<Reading> fromRawValue(const QString& text) {
-  for (Reading r : allCases()) {
-    if (rawValue(r) == text) return r;
-  }
-  return std::nullopt;
-}
+std::optional<Reading> fromRawValue(const QString& text) { return enumNames::fromRaw<Reading>(kNames, text); }
 
 }  // namespace pebra::reading

@@ -1,44 +1,41 @@
 #include "notch/SideItem.h"
 
+#include "app/EnumNames.h"
 #include "app/Localization.h"
 
 namespace pebra {
 
 namespace sideItem {
 
+namespace {
+
+constexpr auto kNames = std::to_array<EnumName<SideItem>>({
+    {SideItem::date, "date"},
+    {SideItem::clock, "clock"},
+    {SideItem::lunar, "lunar"},
+    {SideItem::event, "event"},
+    {SideItem::weather, "weather"},
+    {SideItem::battery, "battery"},
+    {SideItem::cpu, "cpu"},
+    {SideItem::gpu, "gpu"},
+    {SideItem::memory, "memory"},
+    {SideItem::temp, "temp"},
+    {SideItem::network, "network"},
+    {SideItem::water, "water"},
+    {SideItem::none, "none"},
+});
+static_assert(enumNames::covers(kNames, SideItem::none));
+
+}  // namespace
+
 const QList<SideItem>& allCases() {
-  static const QList<SideItem> all = {SideItem::date,    SideItem::clock, SideItem::lunar,  SideItem::event,
-                                      SideItem::weather, SideItem::battery, SideItem::cpu,  SideItem::gpu,
-                                      SideItem::memory,  SideItem::temp,  SideItem::network, SideItem::water,
-                                      SideItem::none};
+  static const QList<SideItem> all = enumNames::allCases<SideItem>(kNames);
   return all;
 }
 
-QString rawValue(SideItem item) {
-  switch (item) {
-    case SideItem::date: return QStringLiteral("date");
-    case SideItem::clock: return QStringLiteral("clock");
-    case SideItem::lunar: return QStringLiteral("lunar");
-    case SideItem::event: return QStringLiteral("event");
-    case SideItem::weather: return QStringLiteral("weather");
-    case SideItem::battery: return QStringLiteral("battery");
-    case SideItem::cpu: return QStringLiteral("cpu");
-    case SideItem::gpu: return QStringLiteral("gpu");
-    case SideItem::memory: return QStringLiteral("memory");
-    case SideItem::temp: return QStringLiteral("temp");
-    case SideItem::network: return QStringLiteral("network");
-    case SideItem::water: return QStringLiteral("water");
-    case SideItem::none: return QStringLiteral("none");
-  }
-  return QString();
-}
+QString rawValue(SideItem item) { return enumNames::rawValue(kNames, item); }
 
-std::optional<SideItem> fromRawValue(const QString& text) {
-  for (SideItem item : allCases()) {
-    if (rawValue(item) == text) return item;
-  }
-  return std::nullopt;
-}
+std::optional<SideItem> fromRawValue(const QString& text) { return enumNames::fromRaw<SideItem>(kNames, text); }
 
 QString titleKey(SideItem item) {
   switch (item) {

@@ -1,28 +1,29 @@
 #include "productivity/PomodoroMode.h"
 
+#include "app/EnumNames.h"
+
 namespace pebra::pomodoroMode {
 
+namespace {
+
+constexpr auto kNames = std::to_array<EnumName<PomodoroMode>>({
+    {PomodoroMode::focus, "focus"},
+    {PomodoroMode::shortBreak, "shortBreak"},
+    {PomodoroMode::longBreak, "longBreak"},
+    {PomodoroMode::custom, "custom"},
+});
+static_assert(enumNames::covers(kNames, PomodoroMode::custom));
+
+}  // namespace
+
 const QList<PomodoroMode>& allCases() {
-  static const QList<PomodoroMode> all{PomodoroMode::focus, PomodoroMode::shortBreak, PomodoroMode::longBreak,
-                                       PomodoroMode::custom};
+  static const QList<PomodoroMode> all = enumNames::allCases<PomodoroMode>(kNames);
   return all;
 }
 
-QString rawValue(PomodoroMode mode) {
-  switch (mode) {
-    case PomodoroMode::focus: return QStringLiteral("focus");
-    case PomodoroMode::shortBreak: return QStringLiteral("shortBreak");
-    case PomodoroMode::longBreak: return QStringLiteral("longBreak");
-    case PomodoroMode::custom: return QStringLiteral("custom");
-  }
-  return {};
-}
+QString rawValue(PomodoroMode mode) { return enumNames::rawValue(kNames, mode); }
 
-std::optional<PomodoroMode> fromRawValue(const QString& raw) {
-  for (PomodoroMode m : allCases())
-    if (rawValue(m) == raw) return m;
-  return std::nullopt;
-}
+std::optional<PomodoroMode> fromRawValue(const QString& raw) { return enumNames::fromRaw<PomodoroMode>(kNames, raw); }
 
 std::optional<int> builtInMinutes(PomodoroMode mode) {
   switch (mode) {

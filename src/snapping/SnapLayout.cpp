@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "app/EnumNames.h"
+
 namespace pebra::snapLayout {
 
 namespace {
@@ -19,27 +21,20 @@ constexpr std::array<Row, 19> kRows{{
     {"centerTwoThirds", 15},  {"rightTwoThirds", 17}, {"nextDisplay", 124},     {"previousDisplay", 123},
     {"maximize", 36},         {"center", 8},          {"restore", 51},
 }};
+static_assert(enumNames::covers(kRows, SnapLayout::restore));
 
 }  // namespace
 
 const QList<SnapLayout>& allCases() {
-  static const QList<SnapLayout> all = [] {
-    QList<SnapLayout> l;
-    for (int i = 0; i < int(kRows.size()); ++i) l.append(SnapLayout(i));
-    return l;
-  }();
+  static const QList<SnapLayout> all = enumNames::allCases<SnapLayout>(kRows);
   return all;
 }
 
 int index(SnapLayout layout) { return int(layout); }
 
-QString rawValue(SnapLayout layout) { return QString::fromLatin1(kRows[size_t(index(layout))].raw); }
+QString rawValue(SnapLayout layout) { return enumNames::rawValue(kRows, layout); }
 
-std::optional<SnapLayout> fromRawValue(const QString& raw) {
-  for (size_t i = 0; i < kRows.size(); ++i)
-    if (raw == QLatin1String(kRows[i].raw)) return SnapLayout(int(i));
-  return std::nullopt;
-}
+std::optional<SnapLayout> fromRawValue(const QString& raw) { return enumNames::fromRaw<SnapLayout>(kRows, raw); }
 
 QString titleKey(SnapLayout layout) { return QStringLiteral("snap.") + rawValue(layout); }
 

@@ -131,6 +131,17 @@ TEST_F(PageFixture, ShowsConnectedPairedAndNearby) {
   EXPECT_EQ(textOf("nearbyTitle"), "Nearby");
   const QImage shot = window.grabWindow();
   EXPECT_TRUE(shot.save("/work/shots/alerts-bt/bluetooth-page.png"));
+  // While scanning the spinner stands in for the refresh button, and shows on black.
+  QQuickItem* busy = page->findChild<QQuickItem*>("busy");
+  QQuickItem* refresh = page->findChild<QQuickItem*>("refreshButton");
+  ASSERT_TRUE(busy && refresh);
+  EXPECT_TRUE(busy->isVisible());
+  EXPECT_FALSE(refresh->isVisible());
+  const QRect box = busy->mapRectToScene(busy->boundingRect()).toAlignedRect();
+  int lit = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) lit += qGray(shot.pixel(x, y)) > 128;
+  EXPECT_GT(lit, 10);
 
   // A search that matches nothing: the note shows, the heading goes.
   QObject* field = page->findChild<QObject*>("searchField");

@@ -99,6 +99,7 @@ const char* const kNeeded[] = {
     "eye.slash.fill",
     "eyedropper",
     "fanblades",
+    "figure.stand",
     "figure.walk",
     "flame.fill",
     "folder.fill",
