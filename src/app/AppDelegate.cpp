@@ -4,6 +4,8 @@
 #include <QPropertyAnimation>
 #include <QQmlEngine>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 #include "alerts/BluetoothManager.h"
 #include "alerts/KeyboardLockController.h"
@@ -12,24 +14,43 @@
 #include "alerts/Reminders.h"
 #include "alerts/SystemHUDManager.h"
 #include "app/AppSettings.h"
+#include "app/Format.h"
+#include "app/Localization.h"
 #include "app/Permissions.h"
 #include "app/QmlTypes.h"
+#include "app/Subscription.h"
+#include "app/SystemObservers.h"
 #include "app/UserDefaults.h"
+#include "app/UserNotifications.h"
+#include "home/QuickTimer.h"
 #include "media/ArtworkColor.h"
 #include "media/NowPlayingManager.h"
+#include "monitor/SamplingNeeds.h"
 #include "notch/NotchController.h"
 #include "notch/NotchGeometry.h"
 #include "notch/NotchRootView.h"
 #include "notch/NotchWindow.h"
+#include "notch/ScreenCoordinates.h"
+#include "notch/SideItem.h"
+#include "platform/Bell.h"
+#include "platform/CaptureHiding.h"
 #include "platform/PointerMonitor.h"
 #include "platform/TerminateSignal.h"
+#include "productivity/PomodoroManager.h"
 #include "settings/SettingsWindowController.h"
+#include "shelf/DropActionsController.h"
+#include "shelf/NotchDropWindow.h"
 
 namespace pebra {
 
 namespace {
 constexpr double kReminderHideAfter = 30;
-}
+constexpr double kCountdownHideAfter = 20;
+constexpr double kMeetingHideAfter = 10;
+constexpr double kBackToStart = 20;
+constexpr double kMenuRecheck = 0.3;
+const QString kDropActions = QStringLiteral("dropActions");
+}  // namespace
 
 AppDelegate::AppDelegate() : AppDelegate(Environment{}) {}
 
@@ -42,11 +63,13 @@ AppDelegate::AppDelegate(Environment env)
   m_nowPlaying = m_env.adapterProgram ? std::make_unique<NowPlayingManager>(*m_env.adapterProgram)
                                       : std::make_unique<NowPlayingManager>();
   step(QStringLiteral("create NowPlayingManager"));
-  // PomodoroManager joins here (focus timer).
+  m_pomodoro = std::make_unique<PomodoroManager>();
+  step(QStringLiteral("create PomodoroManager"));
   m_settings = &AppSettings::shared();
   step(QStringLiteral("take AppSettings"));
   // TrayManager::shared() joins here (file tray).
-  // DropActionsController joins here (file drop).
+  m_dropActions = std::make_unique<DropActionsController>(&m_queue);
+  step(QStringLiteral("create DropActionsController"));
   // SnapController, with no highlight, joins here (window snapping).
   m_hud = std::make_unique<SystemHUDManager>();
   step(QStringLiteral("create SystemHUDManager"));
@@ -54,12 +77,16 @@ AppDelegate::AppDelegate(Environment env)
   // QuickTranslateController joins here (translation).
   m_bluetooth = std::make_unique<BluetoothManager>();
   step(QStringLiteral("create BluetoothManager"));
-  // SystemStatsManager joins here (system monitor).
+  // SystemStatsManager is made here with the system monitor; until then the
+  // environment may hand in its sampling needs.
+  m_systemStats = m_env.stats;
   // The menu-bar monitor stays none until launch (system monitor).
   // ScreenTimeManager joins here (screen time).
   // NotesManager, loading its notes file, joins here (notes).
   // TodoManager, loading its tasks file, joins here (tasks).
-  // CalendarManager joins here (calendar agenda).
+  // CalendarManager is made here with the calendar agenda; until then the
+  // environment may hand one in.
+  m_calendar = m_env.calendar;
   // ClipboardManager on the clipboard and the standard defaults joins here (clipboard history).
 
   // The remaining members.
@@ -67,10 +94,12 @@ AppDelegate::AppDelegate(Environment env)
   QPointer<AppDelegate> self(this);
   sources.isPlaying = [self] { return self && self->m_nowPlaying->info().isPlaying; };
   // The focus timer's and the countdown's answers join with those managers.
-  sources.pomodoroRunning = [] { return false; };
-  sources.pomodoroFinished = [] { return false; };
-  sources.dismissFinished = [] {};
-  sources.countdownSet = [] { return false; };
+  sources.pomodoroRunning = [self] { return self && self->m_pomodoro->running(); };
+  sources.pomodoroFinished = [self] { return self && self->m_pomodoro->finished(); };
+  sources.dismissFinished = [self] {
+    if (self) self->m_pomodoro->dismissFinished();
+  };
+  sources.countdownSet = [self] { return self && self->timer().hasEnd(); };
   sources.hudShowing = [self] { return self && self->m_hud->state().has_value(); };
   sources.reminderAlertShown = [self] {
     return self && self->m_alerts && self->m_alerts->current() && self->m_alerts->current()->reminder.has_value();
@@ -81,11 +110,28 @@ AppDelegate::AppDelegate(Environment env)
   sources.fixedSize = [](const QString& id) { return NotchRootView::fixedSize(id); };
   m_policy = std::make_unique<PointerPolicy>(*m_controller, *m_settings, static_cast<NotchHost&>(*this),
                                             std::move(sources), m_queue);
+
+  DragRouting::Hooks hooks;
+  hooks.notchScreenWidth = []() -> std::optional<qreal> {
+    const auto screen = NotchScreen::withNotch();
+    if (!screen) return std::nullopt;
+    return qreal(screen->geometry.width());
+  };
+  // TrayManager::shared().add(urls) joins addToTray with the file tray.
+  hooks.beep = [] { platform::SystemBell::get().beep(); };
+  hooks.followPointer = [self] {
+    if (self) self->m_policy->followPointer();
+  };
+  hooks.tour = m_env.tour;
+  m_routing = std::make_unique<DragRouting>(*m_controller, *m_dropActions, m_queue, std::move(hooks));
 }
 
 AppDelegate::~AppDelegate() {
+  if (m_dropWindow) delete m_dropWindow.data();
   if (m_window) delete m_window.data();
 }
+
+QuickTimer& AppDelegate::timer() const { return m_env.timer ? *m_env.timer : QuickTimer::shared(); }
 
 void AppDelegate::step(const QString& name) {
   if (m_env.trace) m_env.trace(name);
@@ -135,6 +181,9 @@ void AppDelegate::applicationDidFinishLaunching() {
   // 3. The sources bundle, without the alert centre yet.
   m_sources = PanelSources{};
   m_sources.nowPlaying = m_nowPlaying.get();
+  m_sources.pomodoro = m_pomodoro.get();
+  m_sources.stats = m_systemStats;
+  m_sources.calendar = dynamic_cast<QObject*>(m_calendar);
   m_sources.bluetooth = m_bluetooth.get();
   SettingsWindowController::shared().sources = m_sources;
   step(QStringLiteral("launch sources"));
@@ -155,11 +204,17 @@ void AppDelegate::applicationDidFinishLaunching() {
   step(QStringLiteral("launch hud.start"));
 
   // 8. Quick translate's target language and start join here (translation).
-  // 9. systemStats.start() joins here (system monitor).
+  // 9.
+  if (m_systemStats) {
+    m_systemStats->start();
+    step(QStringLiteral("launch systemStats.start"));
+  }
   // 10. The menu-bar monitor is made here (system monitor).
   // 11. screenTime.start() joins here (screen time).
 
-  // 12.
+  // 12. (The window-drag tracker, WindowDrag with the snap controller and
+  // m_routing's windowDragged, openSnapPanel and closeSnapPanel, joins
+  // setupMouseMonitor() with window snapping.)
   setupMouseMonitor();
   step(QStringLiteral("launch setupMouseMonitor"));
 
@@ -172,7 +227,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (!self) return;
     switch (kind) {
       case Permissions::Kind::calendar:
-        // calendar.reload() joins here (calendar agenda).
+        if (self->m_calendar) self->m_calendar->reload();
         break;
       case Permissions::Kind::bluetooth:
         self->alerts().watchBluetooth();
@@ -196,30 +251,246 @@ void AppDelegate::applicationDidFinishLaunching() {
   };
   step(QStringLiteral("launch alerts.onAnswer"));
 
-  // 17. Alert and HUD presence decide where the window takes the mouse.
-  connect(&alerts(), &NotchAlertCenter::currentChanged, this,
-          [this] { m_policy->updateMouseInteractivity(); }, Qt::QueuedConnection);
-  connect(m_hud.get(), &SystemHUDManager::stateChanged, this,
-          [this] { m_policy->updateMouseInteractivity(); }, Qt::QueuedConnection);
+  // 17. A reminder alert on show (with no indicator up) decides where the
+  // window takes the mouse.
+  Publisher<bool>([this] {
+    const auto& current = alerts().current();
+    return current && current->reminder.has_value() && !m_hud->state().has_value();
+  })
+      .on(&alerts(), &NotchAlertCenter::currentChanged)
+      .on(m_hud.get(), &SystemHUDManager::stateChanged)
+      .dropRepeats()
+      .skipFirst()
+      .sink(this, Delivery::nextTurn, [this](bool) { m_policy->updateMouseInteractivity(); });
   step(QStringLiteral("launch presence"));
 
-  // 18. The countdown-finished handler and QuickTimer::shared().restore(now) join here (countdown).
-  // 19. The ringing-countdown open/close subscription joins here (countdown).
-  // 20. calendar.onStartingSoon, calendar.start() and clipboard.start() join here.
+  // 18. A finished countdown becomes an alert; a saved one is restored.
+  timer().finished = [self](int minutes) {
+    if (self) {
+      self->countdownFinished(minutes);
+    } else {
+      UserNotificationCenter::post({QStringLiteral("pebra.timer"), L(QStringLiteral("widget.timer.done")),
+                                    format(L(QStringLiteral("time.m")), {minutes})});
+    }
+  };
+  timer().restore(now());
+  step(QStringLiteral("launch countdown"));
 
-  // 21. Screen and menu observers join here (system observers); then the
-  // terminate signal.
+  // 19. Opening the panel while a finished countdown rings stops the bell and
+  // hides its alert; closing it stops the bell and ends the ringing.
+  Publisher<bool>([this] { return m_controller->isOpen(); })
+      .on(m_controller.get(), &NotchController::isOpenChanged)
+      .skipFirst()
+      .dropRepeats()
+      .sink(this, Delivery::immediate, [this](bool open) {
+        QuickTimer& t = timer();
+        if (!t.rang()) return;
+        t.quiet();
+        if (open)
+          alerts().hide();
+        else
+          t.setRang(std::nullopt);
+      });
+  step(QStringLiteral("launch ringing"));
+
+  // 20. Meetings about to start become alerts; then the agenda starts
+  // (clipboard.start() joins here with the clipboard history).
+  if (m_calendar) {
+    m_calendar->onStartingSoon = [self](const QString& title, const QDateTime& start) {
+      if (self) self->meetingStartingSoon(title, start);
+    };
+    m_calendar->start();
+    step(QStringLiteral("launch calendar"));
+  }
+
+  // 21.
+  observeScreens();
+  observeMenus();
+  step(QStringLiteral("launch observers"));
   quitCleanlyOnSigterm();
   step(QStringLiteral("launch sigterm"));
 
-  // 22. Subscriptions: the start page, the return to it, capture hiding,
-  // system sampling, side-item sampling, reminders on/off and the tour
-  // gesture join here; then the pointer interactivity on the open state
-  // (the focus timer joins it); the drop-actions return and the focus
-  // phase's end join after it.
-  connect(m_controller.get(), &NotchController::isOpenChanged, this,
-          [this] { m_policy->updateMouseInteractivity(); }, Qt::QueuedConnection);
+  // 22.
+  installSubscriptions();
+}
+
+void AppDelegate::installSubscriptions() {
+  NotchController* c = m_controller.get();
+  AppSettings* s = m_settings;
+
+  // The start page, whenever it is set while the panel is closed.
+  Publisher<QString>([s] { return s->startPanel(); })
+      .on(s, &AppSettings::startPanelChanged)
+      .filter([](const QString& v) { return !v.isEmpty(); })
+      .sink(this, Delivery::immediate, [c](const QString& page) {
+        if (!c->isOpen()) c->setActiveView(page);
+      });
+  step(QStringLiteral("launch startPanel"));
+
+  // Back to the start page 20 s after the panel closes.
+  Publisher<bool>([c] { return c->isOpen(); })
+      .on(c, &NotchController::isOpenChanged)
+      .dropRepeats()
+      .sink(this, Delivery::immediate, [this](bool open) { returnToStartLater(open); });
+  step(QStringLiteral("launch backToStart"));
+
+  Publisher<bool>([s] { return s->hideFromCapture(); })
+      .on(s, &AppSettings::hideFromCaptureChanged)
+      .sink(this, Delivery::immediate, [this](bool hidden) { applyCaptureHiding(hidden); });
+  step(QStringLiteral("launch captureHiding"));
+
+  Publisher<bool>([c, s] { return wantsDetailedSampling(c->isOpen(), c->activeView(), s->homeWidgets(), s->homeRows()); })
+      .on(c, &NotchController::isOpenChanged)
+      .on(c, &NotchController::activeViewChanged)
+      .on(s, &AppSettings::homeWidgetsChanged)
+      .on(s, &AppSettings::homeRowsChanged)
+      .dropRepeats()
+      .sink(this, Delivery::immediate, [this](bool detailed) {
+        SamplingNeeds* stats = m_systemStats;
+        if (!stats || detailed == stats->detailed()) return;
+        stats->setDetailed(detailed);
+        if (detailed) stats->sample();
+        stats->schedule();
+      });
+  step(QStringLiteral("launch detailedSampling"));
+
+  Publisher<QList<SideItem>>([s] { return QList<SideItem>{s->sideLeft(), s->sideRight()}; })
+      .on(s, &AppSettings::sideLeftChanged)
+      .on(s, &AppSettings::sideRightChanged)
+      .sink(this, Delivery::immediate, [this](const QList<SideItem>& sides) {
+        SamplingNeeds* stats = m_systemStats;
+        if (!stats) return;
+        const QList<Reading> readings = sideItem::sampled(sides);
+        const QSet<Reading> wanted(readings.begin(), readings.end());
+        if (wanted == stats->sidesWant()) return;
+        stats->setSidesWant(wanted);
+        if (!readings.isEmpty()) stats->sample();
+        stats->schedule();
+      });
+  step(QStringLiteral("launch sideSampling"));
+
+  // Repeats are delivered too; the first delivery makes the reminders.
+  Publisher<bool>([s] { return Reminders::wanted(*s); })
+      .on(s, &AppSettings::remindStandChanged)
+      .on(s, &AppSettings::remindWaterChanged)
+      .on(s, &AppSettings::remindSleepChanged)
+      .sink(this, Delivery::immediate, [this](bool on) { reminders().update(on); });
+  step(QStringLiteral("launch reminders"));
+
+  // The tour's "open" gesture, unless a file or window drag opened the panel.
+  Publisher<bool>([c] { return c->isOpen(); })
+      .on(c, &NotchController::isOpenChanged)
+      .filter([](bool open) { return open; })
+      .sink(this, Delivery::immediate, [this, c](bool) {
+        const QString view = c->activeView();
+        if (view == kDropActions || view == QLatin1String("snap")) return;
+        m_env.tour.performedIfOpen(QStringLiteral("open"));
+      });
+  step(QStringLiteral("launch tourOpen"));
+
+  // The open state and the focus timer decide where the window takes the mouse.
+  Publisher<std::pair<bool, bool>>([this, c] { return std::pair{c->isOpen(), m_pomodoro->running()}; })
+      .on(c, &NotchController::isOpenChanged)
+      .on(m_pomodoro.get(), &PomodoroManager::runningChanged)
+      .sink(this, Delivery::nextTurn, [this](const std::pair<bool, bool>&) { m_policy->updateMouseInteractivity(); });
   step(QStringLiteral("launch interactivity"));
+
+  // A panel closed on the drop-actions page returns to the page before it.
+  Publisher<bool>([c] { return c->isOpen(); })
+      .on(c, &NotchController::isOpenChanged)
+      .sink(this, Delivery::nextTurn, [this, c](bool open) {
+        if (!open && c->activeView() == kDropActions) c->setActiveView(m_routing->viewBeforeDrop());
+      });
+  step(QStringLiteral("launch dropReturn"));
+
+  // A focus phase ended: the panel opens on the focus timer and stays open
+  // until the pointer has been over it.
+  Publisher<int>([this] { return m_pomodoro->finishSignal(); })
+      .on(m_pomodoro.get(), &PomodoroManager::finishSignalChanged)
+      .skipFirst()
+      .sink(this, Delivery::nextTurn, [this, c](int) {
+        m_policy->setDoneAcknowledged(false);
+        c->setActiveView(QStringLiteral("pomodoro"));
+        if (!c->isOpen()) c->setIsOpen(true);
+      });
+  step(QStringLiteral("launch focusEnd"));
+}
+
+void AppDelegate::returnToStartLater(bool isOpen) {
+  m_backToStart.reset();
+  if (isOpen) return;
+  m_backToStart = m_queue.after(kBackToStart, [this] {
+    m_backToStart.reset();
+    const QString start = m_settings->startPanel();
+    if (!m_controller->isOpen() && !start.isEmpty()) m_controller->setActiveView(start);
+  });
+}
+
+bool AppDelegate::wantsDetailedSampling(bool isOpen, const QString& activeView, const QList<HomeWidget>& widgets,
+                                        int homeRows) {
+  if (!isOpen) return false;
+  if (activeView == QLatin1String("stats")) return true;
+  if (activeView != QLatin1String("home")) return false;
+  const QList<HomeWidget> board = widgets.mid(0, std::max(0, homeRows) * 4);
+  return board.contains(HomeWidget::system) || board.contains(HomeWidget::network);
+}
+
+void AppDelegate::applyCaptureHiding(bool hidden) {
+  auto& capture = platform::WindowCapture::get();
+  if (m_window) capture.setHidden(*m_window, hidden);
+  if (m_dropWindow) capture.setHidden(*m_dropWindow, hidden);
+  if (QWindow* w = SettingsWindowController::shared().window()) capture.setHidden(*w, hidden);
+}
+
+void AppDelegate::countdownFinished(int minutes) {
+  const QString title = L(QStringLiteral("widget.timer.done"));
+  const QString detail = format(L(QStringLiteral("time.m")), {minutes});
+  alerts().post(NotchAlert::make(QStringLiteral("stopwatch"), title, detail, NotchAlert::Tint::orange),
+                kCountdownHideAfter);
+  UserNotificationCenter::post({QStringLiteral("pebra.timer"), title, detail});
+}
+
+void AppDelegate::meetingStartingSoon(const QString& title, const QDateTime& start) {
+  if (!m_settings->alertMeeting()) return;
+  // Whole minutes, halves away from zero; less than two shows as one.
+  const double minutes = std::round(double(now().msecsTo(start)) / 60000.0);
+  const int shown = minutes >= 2 ? int(minutes) : 1;
+  alerts().post(NotchAlert::make(QStringLiteral("calendar"), title, format(L(QStringLiteral("alert.inMinutes")), {shown}),
+                                 NotchAlert::Tint::orange),
+                kMeetingHideAfter);
+}
+
+void AppDelegate::observeScreens() {
+  if (m_screens) return;
+  m_screens = std::make_unique<ScreenObserver>(m_queue, [this] { checkScreens(); });
+  m_screens->start();
+}
+
+void AppDelegate::checkScreens() {
+  const auto screen = NotchScreen::withNotch();
+  if (!screen) return;
+  const QRectF rect = NotchGeometry::closedNotchRect(*screen);
+  const bool rebuild = rect != m_policy->closedRect() || !m_window ||
+                       screen->geometry.width() != m_window->geometry().width() ||
+                       screen->geometry.top() != m_window->geometry().top();
+  if (!rebuild) return;
+  setupWindow();
+  m_policy->updateMouseInteractivity();
+}
+
+void AppDelegate::observeMenus() {
+  if (m_menus) return;
+  m_menus = std::make_unique<MenuTracker>(
+      [this] {
+        m_policy->setMenuOpen(true);
+        if (m_controller->isOpen()) m_env.tour.performedIfOpen(QStringLiteral("menu"));
+        m_policy->cancelPendingClose();
+      },
+      [this] {
+        m_policy->setMenuOpen(false);
+        m_menuRecheck = m_queue.after(kMenuRecheck, [this] { m_policy->handleMouseMoved(); });
+      });
+  m_menus->start();
 }
 
 void AppDelegate::setupMouseMonitor() {
@@ -228,7 +499,20 @@ void AppDelegate::setupMouseMonitor() {
     m_ownPointer = std::make_unique<platform::XInputPointerMonitor>();
     pointer = m_ownPointer.get();
   }
-  m_policy->setupMouseMonitor(pointer);
+  m_quietPointer = std::make_unique<DragQuietPointer>(*pointer, *m_routing);
+  m_policy->setupMouseMonitor(m_quietPointer.get());
+  // The drop target takes shape only while a button is held near the notch.
+  connect(pointer, &platform::PointerMonitor::buttonsChanged, this, [this, pointer] { updateDropArming(*pointer); });
+  connect(pointer, &platform::PointerMonitor::moved, this, [this, pointer] {
+    if (pointer->buttonHeld() || (m_dropWindow && m_dropWindow->armed())) updateDropArming(*pointer);
+  });
+}
+
+void AppDelegate::updateDropArming(const platform::PointerMonitor& pointer) {
+  if (!m_dropWindow) return;
+  constexpr qreal kReachSide = 120, kReachBelow = 160;
+  const QRectF reach = QRectF(m_dropWindow->geometry()).adjusted(-kReachSide, -1, kReachSide, kReachBelow);
+  m_dropWindow->setArmed(pointer.buttonHeld() && reach.contains(pointer.position()));
 }
 
 void AppDelegate::quitCleanlyOnSigterm() {
@@ -274,6 +558,11 @@ void AppDelegate::setupWindow() {
     m_window = nullptr;
     m_rootView = nullptr;
   }
+  if (m_dropWindow) {
+    m_dropWindow->hide();
+    m_dropWindow->deleteLater();
+    m_dropWindow = nullptr;
+  }
   m_policy->setScreen(*screen);
   const QRectF closed = m_policy->closedRect();
 
@@ -288,16 +577,29 @@ void AppDelegate::setupWindow() {
   models.sources = m_sources;
   models.hud = m_hud.get();
   models.alerts = &alerts();
+  models.timer = &timer();
+  models.dropActions = m_dropActions.get();
   m_rootView = new NotchRootView(models, closed.size(), screen->topSafeInset > 0, NotchForm::kBarProtrude, window);
   connectRootView();
   window->load(*m_engine, QUrl(QStringLiteral("qrc:/notch/NotchRootView.qml")),
                {{QStringLiteral("view"), QVariant::fromValue<QObject*>(m_rootView)}});
-  // The drop-actions callbacks and the window's file-drag handlers join here (file drop).
+  m_routing->installPageHandlers();
+  m_routing->install(*window);
   window->show();
   m_window = window;
   // The notch is on every workspace whether or not the screen has a camera
-  // housing; capture hiding and the drop window join with their features.
+  // housing.
+  buildDropWindow();
+  applyCaptureHiding(m_settings->hideFromCapture());
   emit windowRebuilt();
+}
+
+void AppDelegate::buildDropWindow() {
+  const QRectF closed = ScreenCoordinates::current().toQt(m_policy->closedRect());
+  auto* drop = new NotchDropWindow(closed, m_window);
+  m_routing->install(*drop);
+  drop->orderFront();
+  m_dropWindow = drop;
 }
 
 void AppDelegate::connectRootView() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -7,9 +9,12 @@
 #include <functional>
 #include <memory>
 
+#include "app/DragRouting.h"
 #include "app/PointerPolicy.h"
+#include "home/HomeWidget.h"
 #include "home/PanelSources.h"
 #include "notch/NotchWindow.h"
+#include "shelf/NotchDropWindow.h"
 
 class QQmlEngine;
 
@@ -18,17 +23,36 @@ namespace pebra {
 class AppSettings;
 class ArtworkColor;
 class BluetoothManager;
+class DropActionsController;
+class MenuTracker;
 class NotchAlertCenter;
 class NotchController;
 class NotchRootView;
 class NowPlayingManager;
+class PomodoroManager;
+class QuickTimer;
 class Reminders;
+class SamplingNeeds;
+class ScreenObserver;
 class SystemHUDManager;
 
 namespace platform {
 class PointerMonitor;
 class TerminateSignal;
 }  // namespace platform
+
+// The calendar agenda as the delegate reaches it.
+class MeetingSource {
+ public:
+  virtual ~MeetingSource() = default;
+  // Called about five minutes before a timed event starts, with its title
+  // and its start; at most once per event.
+  std::function<void(const QString& title, const QDateTime& start)> onStartingSoon;
+  // Follows the calendars' changes and reads the agenda once.
+  virtual void start() = 0;
+  // Reads the agenda again.
+  virtual void reload() = 0;
+};
 
 // Creates and owns every long-lived manager, builds the notch window, starts
 // the services, installs the pointer monitors and subscriptions, and runs
@@ -47,6 +71,12 @@ class AppDelegate : public QObject, private NotchHost {
     // "launch accessory", …).
     std::function<void(const QString&)> trace;
     bool handleTerminateSignal = true;
+    // Managers built elsewhere (not owned); absent ones are skipped.
+    SamplingNeeds* stats = nullptr;       // the system monitor's sampling service
+    MeetingSource* calendar = nullptr;    // the calendar agenda
+    QuickTimer* timer = nullptr;          // QuickTimer::shared() when none
+    TourGestures tour;                    // the onboarding tour
+    std::function<QDateTime()> now;       // the wall clock when none
   };
 
   AppDelegate();
@@ -69,6 +99,11 @@ class AppDelegate : public QObject, private NotchHost {
 
   NotchController& controller() { return *m_controller; }
   NowPlayingManager& nowPlaying() { return *m_nowPlaying; }
+  PomodoroManager& pomodoro() { return *m_pomodoro; }
+  DropActionsController& dropActions() { return *m_dropActions; }
+  DragRouting& dragRouting() { return *m_routing; }
+  ScreenObserver& screenObserver() { return *m_screens; }
+  MenuTracker& menuTracker() { return *m_menus; }
   AppSettings& settings() { return *m_settings; }
   SystemHUDManager& hud() { return *m_hud; }
   BluetoothManager& bluetooth() { return *m_bluetooth; }
@@ -80,8 +115,21 @@ class AppDelegate : public QObject, private NotchHost {
 
   PointerPolicy& pointerPolicy() { return *m_policy; }
   NotchWindow* window() const { return m_window; }
+  NotchDropWindow* dropWindow() const { return m_dropWindow; }
   QRectF closedRect() const { return m_policy->closedRect(); }
   const PanelSources& sources() const { return m_sources; }
+  bool hasBackToStart() const { return bool(m_backToStart); }
+
+  // A countdown of `minutes` ended: the notch alert and the local
+  // notification "pebra.timer".
+  void countdownFinished(int minutes);
+  // A meeting starts soon: the notch alert "in N min" when meeting alerts are on.
+  void meetingStartingSoon(const QString& title, const QDateTime& start);
+  // Whether the open panel shows readings that want detailed sampling: the
+  // system page, or the home page with a system or network widget on its
+  // visible board.
+  static bool wantsDetailedSampling(bool isOpen, const QString& activeView, const QList<HomeWidget>& widgets,
+                                    int homeRows);
 
  signals:
   void regularChanged();
@@ -98,7 +146,17 @@ class AppDelegate : public QObject, private NotchHost {
 
   void step(const QString& name);
   void setupMouseMonitor();
+  void updateDropArming(const platform::PointerMonitor& pointer);
+  void observeScreens();
+  void observeMenus();
+  void checkScreens();
   void quitCleanlyOnSigterm();
+  void buildDropWindow();
+  void applyCaptureHiding(bool hidden);
+  void returnToStartLater(bool isOpen);
+  void installSubscriptions();
+  QDateTime now() const { return m_env.now ? m_env.now() : QDateTime::currentDateTime(); }
+  QuickTimer& timer() const;
   void updateActivationPolicy();
   static bool welcomeSeen();
 
@@ -108,7 +166,9 @@ class AppDelegate : public QObject, private NotchHost {
   // Created in this order by the constructor.
   std::unique_ptr<NotchController> m_controller;
   std::unique_ptr<NowPlayingManager> m_nowPlaying;
+  std::unique_ptr<PomodoroManager> m_pomodoro;
   AppSettings* m_settings = nullptr;
+  std::unique_ptr<DropActionsController> m_dropActions;
   std::unique_ptr<SystemHUDManager> m_hud;
   std::unique_ptr<ArtworkColor> m_artworkColor;
   std::unique_ptr<BluetoothManager> m_bluetooth;
@@ -116,13 +176,23 @@ class AppDelegate : public QObject, private NotchHost {
   std::unique_ptr<NotchAlertCenter> m_alerts;
   std::unique_ptr<Reminders> m_reminders;
 
+  SamplingNeeds* m_systemStats = nullptr;
+  MeetingSource* m_calendar = nullptr;
+
   std::unique_ptr<platform::TerminateSignal> m_sigterm;
+  std::unique_ptr<WorkItem> m_backToStart;
+  std::unique_ptr<ScreenObserver> m_screens;
+  std::unique_ptr<MenuTracker> m_menus;
+  std::unique_ptr<WorkItem> m_menuRecheck;
+  std::unique_ptr<DragRouting> m_routing;
   std::unique_ptr<QQmlEngine> m_engine;
   NotchRootView* m_rootView = nullptr;  // owned by the window's content
   QPointer<NotchWindow> m_window;
+  QPointer<NotchDropWindow> m_dropWindow;
   PanelSources m_sources;
   std::unique_ptr<PointerPolicy> m_policy;
   std::unique_ptr<platform::PointerMonitor> m_ownPointer;
+  std::unique_ptr<DragQuietPointer> m_quietPointer;
   bool m_regular = false;
   bool m_launched = false;
   bool m_terminated = false;

@@ -33,7 +33,9 @@ bool XInputPointerMonitor::start() {
   struct {
     xcb_input_event_mask_t head;
     uint32_t mask;
-  } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_MOTION};
+  } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+         XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
+             XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE};
   xcb_generic_error_t* error = xcb_request_check(c, xcb_input_xi_select_events_checked(c, root, 1, &mask.head));
   if (error) {
     std::free(error);
@@ -51,7 +53,19 @@ bool XInputPointerMonitor::nativeEventFilter(const QByteArray& eventType, void* 
   auto* ev = static_cast<xcb_generic_event_t*>(message);
   if ((ev->response_type & 0x7f) != XCB_GE_GENERIC) return false;
   auto* ge = reinterpret_cast<xcb_ge_generic_event_t*>(ev);
-  if (ge->extension != m_opcode || ge->event_type != XCB_INPUT_RAW_MOTION) return false;
+  if (ge->extension != m_opcode) return false;
+  if (ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS || ge->event_type == XCB_INPUT_RAW_BUTTON_RELEASE) {
+    const auto* b = reinterpret_cast<xcb_input_raw_button_press_event_t*>(ev);
+    if (b->detail < 1 || b->detail > 3) return false;  // wheel steps are buttons 4..7
+    const unsigned bit = 1u << b->detail;
+    const unsigned held = ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS ? (m_held | bit) : (m_held & ~bit);
+    if (held != m_held) {
+      m_held = held;
+      QMetaObject::invokeMethod(this, &PointerMonitor::buttonsChanged, Qt::QueuedConnection);
+    }
+    return false;
+  }
+  if (ge->event_type != XCB_INPUT_RAW_MOTION) return false;
   if (!m_reportQueued) {
     m_reportQueued = true;
     QMetaObject::invokeMethod(this, &XInputPointerMonitor::report, Qt::QueuedConnection);

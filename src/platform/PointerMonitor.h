@@ -19,17 +19,22 @@ class PointerMonitor : public QObject {
   virtual bool start() = 0;
   // Where the pointer is now.
   virtual QPointF position() const = 0;
+  // Whether a pointer button (left, middle or right) is held down.
+  virtual bool buttonHeld() const { return false; }
 
  signals:
   // The pointer moved; read position() for where to.
   void moved();
+  // A button went down or up; read buttonHeld().
+  void buttonsChanged();
 };
 
 // XInput2 raw motion selected on the root window through Qt's xcb
 // connection: the server sends an event for each movement of a pointing
 // device and nothing while it rests. Events of one batch are folded into
 // one report on the next turn of the event loop. Pointer warps make no raw
-// events. The position is QCursor::pos() at report time.
+// events. The position is QCursor::pos() at report time. Raw button events
+// tell whether a button is held (a drag may be under way).
 class XInputPointerMonitor : public PointerMonitor, public QAbstractNativeEventFilter {
   Q_OBJECT
 
@@ -39,6 +44,7 @@ class XInputPointerMonitor : public PointerMonitor, public QAbstractNativeEventF
 
   bool start() override;
   QPointF position() const override;
+  bool buttonHeld() const override { return m_held != 0; }
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -48,6 +54,7 @@ class XInputPointerMonitor : public PointerMonitor, public QAbstractNativeEventF
   int m_opcode = -1;
   bool m_reportQueued = false;
   bool m_started = false;
+  unsigned m_held = 0;  // bit per held button 1..3
 };
 
 }  // namespace pebra::platform

@@ -22,4 +22,10 @@ void PomodoroManager::phaseEnded() {
   emit finishSignalChanged();
 }
 
+void PomodoroManager::dismissFinished() {
+  // The remaining time returns to the mode's full length with the timer's
+  // countdown.
+  setFinished(false);
+}
+
 }  // namespace pebra

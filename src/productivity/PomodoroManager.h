@@ -25,6 +25,8 @@ class PomodoroManager : public QObject {
   void setFinished(bool finished);
   // Marks the end of a phase: sets finished and changes finishSignal.
   void phaseEnded();
+  // Clears a finished phase; nothing when none is finished.
+  Q_INVOKABLE void dismissFinished();
 
  signals:
   void runningChanged();

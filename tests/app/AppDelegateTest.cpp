@@ -13,6 +13,7 @@
 #include "notch/NotchWindow.h"
 #include "platform/NotificationServer.h"
 #include "settings/SettingsWindowController.h"
+#include "shelf/NotchDropWindow.h"
 #include "support/FakeClock.h"
 #include "support/FakePointer.h"
 #include "support/FakeScreens.h"
@@ -56,8 +57,9 @@ class AppDelegateTest : public ::testing::Test {
   QStringList steps;
 };
 
-const QStringList kCreation{"create NotchController", "create NowPlayingManager", "take AppSettings",
-                            "create SystemHUDManager", "create BluetoothManager"};
+const QStringList kCreation{"create NotchController",       "create NowPlayingManager", "create PomodoroManager",
+                            "take AppSettings",             "create DropActionsController", "create SystemHUDManager",
+                            "create BluetoothManager"};
 
 }  // namespace
 
@@ -76,7 +78,11 @@ TEST_F(AppDelegateTest, CreationOrderAndFirstLaunch) {
                            "launch setupWindow",     "launch sources.alerts",    "launch hud.start",
                            "launch setupMouseMonitor", "launch alerts.start",    "launch permissions.granted",
                            "launch onboarding",      "launch alerts.onAnswer",   "launch presence",
-                           "launch sigterm",         "launch interactivity"};
+                           "launch countdown",       "launch ringing",           "launch observers",
+                           "launch sigterm",         "launch startPanel",        "launch backToStart",
+                           "launch captureHiding",   "launch detailedSampling",  "launch sideSampling",
+                           "launch reminders",       "launch tourOpen",          "launch interactivity",
+                           "launch dropReturn",      "launch focusEnd"};
   EXPECT_EQ(steps, launch);
   EXPECT_TRUE(UserDefaults::standard().boolValue("staleCleared"));
   EXPECT_FALSE(UserDefaults::standard().contains("welcomeSeen"));  // written by the onboarding window only
@@ -90,6 +96,12 @@ TEST_F(AppDelegateTest, CreationOrderAndFirstLaunch) {
   ASSERT_TRUE(SettingsWindowController::shared().sources);
   EXPECT_EQ(SettingsWindowController::shared().sources->alerts, &d->alerts());
   EXPECT_FALSE(d->regular());
+  // The drop window sits over the closed notch, 24 points wider on each side.
+  ASSERT_TRUE(d->dropWindow());
+  EXPECT_TRUE(d->dropWindow()->isVisible());
+  EXPECT_EQ(d->dropWindow()->geometry(), QRect(642, 0, 228, 24));
+  EXPECT_EQ(d->sources().pomodoro, &d->pomodoro());
+  EXPECT_TRUE(d->hasReminders());  // made by the reminders subscription
 
   // Launching again does nothing.
   steps.clear();
