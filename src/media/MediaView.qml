@@ -81,12 +81,8 @@ Item {
             id: columns
             spacing: 24
             divided: false
-            // Given once the columns are complete: a column handed over
-            // while they are still being made is built twice.
-            Component.onCompleted: {
-                column = partColumn
-                parts = Qt.binding(() => root.parts)
-            }
+            column: partColumn
+            parts: root.parts
         }
     }
 

@@ -7,6 +7,7 @@
 #include "media/DiscView.h"
 #include "media/MediaPage.h"
 #include "media/SourceApp.h"
+#include "media/WaveformBars.h"
 #include "media/WaveformMotion.h"
 
 namespace pebra {
@@ -40,6 +41,7 @@ void registerMediaViewsQmlTypes() {
   qmlRegisterType<ArtworkColor>("Pebra", 1, 0, "ArtworkColor");
   qmlRegisterType<ArtworkImage>("Pebra", 1, 0, "ArtworkImage");
   qmlRegisterType<WaveformMotion>("Pebra", 1, 0, "WaveformMotion");
+  qmlRegisterType<WaveformBars>("Pebra", 1, 0, "WaveformBars");
   qmlRegisterType<DiscSpin>("Pebra", 1, 0, "DiscSpin");
   qmlRegisterSingletonType<MediaPage>("Pebra", 1, 0, "MediaPage",
                                       [](QQmlEngine*, QJSEngine*) -> QObject* { return new MediaPage; });

@@ -26,18 +26,12 @@ Item {
         active: root.visible
     }
 
-    Repeater {
-        model: motion.count
-
-        Rectangle {
-            required property int index
-            x: { motion.rebuilds; return motion.barLeft(index) }
-            y: { motion.frame; return motion.barTop(index) }
-            width: motion.barWidth
-            height: { motion.frame; return motion.barHeight(index) }
-            radius: motion.radius
-            color: root.color
-            antialiasing: true
-        }
+    // One painted item for the whole row: a frame repaints it alone.
+    WaveformBars {
+        objectName: "waveformBars"
+        motion: motion
+        x: -overhang
+        width: root.width + 2 * overhang
+        height: root.height
     }
 }

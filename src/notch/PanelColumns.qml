@@ -96,8 +96,14 @@ Item {
         columnItems = {}
     }
 
-    onPartsChanged: rebuild()
-    onDividedChanged: rebuild()
-    onColumnChanged: { clear(); rebuild() }
-    Component.onCompleted: rebuild()
+    // Properties given while the object is made (before columnItems has its
+    // initial value) are applied once, on completion.
+    property bool completed: false
+    onPartsChanged: if (completed) rebuild()
+    onDividedChanged: if (completed) rebuild()
+    onColumnChanged: if (completed) { clear(); rebuild() }
+    Component.onCompleted: {
+        completed = true
+        rebuild()
+    }
 }

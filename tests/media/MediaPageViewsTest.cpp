@@ -289,6 +289,31 @@ Item {
   EXPECT_EQ(fake->runArgs().size(), 2u);
 }
 
+// The page hands its columns to PanelColumns as it is made: each part is
+// built once, and a style change rebuilds the layout without leftovers.
+TEST_F(MediaViews, PageBuildsEachColumnOnce) {
+  play(true);
+  QQuickItem* root = load(R"(
+Item {
+    property var np
+    property string style: "classic"
+    width: 560; height: 220
+    MediaView { objectName: "page"; x: 20; y: 8; width: 520; nowPlaying: np; style: parent.style }
+})",
+                          {560, 220});
+  ASSERT_TRUE(root);
+  const auto columns = [&] {
+    QStringList ids;
+    for (auto* item : root->findChildren<QQuickItem*>())
+      if (item->parentItem() && item->property("partId").isValid()) ids << item->property("partId").toString();
+    ids.sort();
+    return ids;
+  };
+  EXPECT_EQ(columns(), QStringList({"cover", "player"}));
+  root->setProperty("style", "vinyl");
+  EXPECT_EQ(columns(), QStringList({"cover", "player"}));
+}
+
 TEST_F(MediaViews, Screenshots) {
   if (qEnvironmentVariable("PEBRA_SHOTS_DIR").isEmpty()) GTEST_SKIP() << "PEBRA_SHOTS_DIR not set";
   QQuickItem* root = load(R"(

@@ -1,0 +1,215 @@
+// The built program with a real MPRIS player: mpv with its MPRIS plugin
+// plays a generated tone on the test's own session bus, Pebra runs on an X
+// server of the test's own, and what shows is read from screenshots of the
+// root window. Set PEBRA_SHOTS_DIR to keep the screenshots.
+#include <gtest/gtest.h>
+
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "app/UserDefaults.h"
+#include "app_x11/PebraUnderX.h"
+#include "support/PrivateDbus.h"
+
+using namespace pebra::test;
+
+namespace {
+
+const QString kPlugin = QStringLiteral("/usr/lib/mpv-mpris/mpris.so");
+constexpr int kCentre = 756;  // of the 1512-pixel screen
+
+// A mono 16-bit PCM WAV file: a quiet 440 Hz tone.
+bool writeTone(const QString& path, int seconds) {
+  constexpr quint32 rate = 8000;
+  const quint32 samples = rate * quint32(seconds);
+  QByteArray data(int(samples * 2), Qt::Uninitialized);
+  for (quint32 i = 0; i < samples; ++i)
+    qToLittleEndian<qint16>(qint16(3000 * std::sin(2 * std::numbers::pi * 440 * i / rate)), data.data() + 2 * i);
+  QByteArray header;
+  const auto u32 = [&header](quint32 v) {
+    const quint32 le = qToLittleEndian(v);
+    header.append(reinterpret_cast<const char*>(&le), 4);
+  };
+  const auto u16 = [&header](quint16 v) {
+    const quint16 le = qToLittleEndian(v);
+    header.append(reinterpret_cast<const char*>(&le), 2);
+  };
+  header.append("RIFF");
+  u32(36 + quint32(data.size()));
+  header.append("WAVEfmt ");
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  header.append("data");
+  u32(quint32(data.size()));
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(header + data) == header.size() + data.size();
+}
+
+bool isWhite(const QImage& img, int x, int y) {
+  if (img.isNull() || !img.rect().contains(x, y)) return false;
+  const QColor c = img.pixelColor(x, y);
+  return c.red() > 215 && c.green() > 215 && c.blue() > 215;
+}
+bool isBlack(const QImage& img, int x, int y) {
+  if (img.isNull() || !img.rect().contains(x, y)) return false;
+  const QColor c = img.pixelColor(x, y);
+  return c.red() < 40 && c.green() < 40 && c.blue() < 40;
+}
+
+// The span of the notch along row y: from the first to the last pixel that is
+// not the white desktop, within 400 pixels of the centre.
+int notchWidthAt(const QImage& img, int y) {
+  int left = -1, right = -1;
+  for (int x = kCentre - 400; x <= kCentre + 400; ++x) {
+    if (isWhite(img, x, y)) continue;
+    if (left < 0) left = x;
+    right = x;
+  }
+  return left < 0 ? 0 : right - left + 1;
+}
+
+// Pixels of a region that are neither black nor white: coloured bars.
+int colouredIn(const QImage& img, const QRect& r) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (img.rect().contains(x, y) && !isBlack(img, x, y) && !isWhite(img, x, y)) ++n;
+  return n;
+}
+
+// Near-white pixels of a region (white text on black).
+int brightIn(const QImage& img, const QRect& r) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) n += isWhite(img, x, y);
+  return n;
+}
+
+class MediaX11 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!QFile::exists(PebraProcess::binary())) GTEST_SKIP() << "pebra is not built";
+    if (QStandardPaths::findExecutable("mpv").isEmpty() || !QFile::exists(kPlugin))
+      GTEST_SKIP() << "mpv or its MPRIS plugin is missing";
+    for (const char* tool : {"Xvfb", "xte", "import", "xlogo"})
+      if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is missing";
+    if (!PrivateDbus::available()) GTEST_SKIP() << "no dbus-daemon";
+    bus = std::make_unique<PrivateDbus>();
+    ASSERT_TRUE(bus->ok());
+  }
+
+  void TearDown() override {
+    pebra.reset();
+    if (mpv.state() != QProcess::NotRunning) {
+      mpv.kill();
+      mpv.waitForFinished(3000);
+    }
+  }
+
+  void setDefault(const QString& key, const QVariant& value) {
+    pebra::UserDefaults d(home.path() + "/config/Pebra/defaults.json");
+    d.setValue(key, value);
+    d.flush();
+  }
+
+  // mpv playing a tone titled "Night Drive", once it is on the bus.
+  void startPlayer() {
+    const QString tone = home.path() + "/tone.wav";
+    ASSERT_TRUE(writeTone(tone, 60));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", bus->address());
+    env.insert("HOME", home.path() + "/home");
+    env.remove("DISPLAY");
+    QDir().mkpath(home.path() + "/home");
+    mpv.setProcessEnvironment(env);
+    mpv.setStandardOutputFile(QProcess::nullDevice());
+    mpv.setStandardErrorFile(QProcess::nullDevice());
+    mpv.start("mpv", {"--no-config", "--script=" + kPlugin, "--ao=null", "--no-video",
+                      "--force-media-title=Night Drive", tone});
+    ASSERT_TRUE(mpv.waitForStarted(5000));
+    QDBusConnection c = bus->connection();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          const QStringList names = c.interface()->registeredServiceNames().value();
+          return std::any_of(names.begin(), names.end(),
+                             [](const QString& n) { return n.startsWith("org.mpris.MediaPlayer2."); });
+        },
+        10000))
+        << "mpv did not appear on the bus";
+  }
+
+  void keep(const QImage& shot, const QString& name) {
+    const QString dir = qEnvironmentVariable("PEBRA_SHOTS_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    shot.save(dir + "/" + name + ".png");
+  }
+
+  QTemporaryDir home;
+  std::unique_ptr<PrivateDbus> bus;
+  QProcess mpv;
+  std::unique_ptr<PebraProcess> pebra;
+};
+
+}  // namespace
+
+TEST_F(MediaX11, PlayingTrackWidensTheClosedNotchAndFillsTheMediaPage) {
+  auto x = OwnXServer::xvfb("1512x982");
+  ASSERT_TRUE(x->ok());
+  x->whiteDesktop({1512, 982});
+  x->moveMouse(kCentre, 700);
+  setDefault("startPanel", QStringLiteral("media"));
+  // No side items: the bare closed notch is the 180-pixel outline alone.
+  setDefault("sideLeft", QStringLiteral("none"));
+  setDefault("sideRight", QStringLiteral("none"));
+  pebra = std::make_unique<PebraProcess>(*x, home.path(), bus->address());
+  ASSERT_TRUE(pebra->start());
+  QImage shot;
+  ASSERT_TRUE(waitUntil([&] { return isBlack(shot = x->screenshot(), kCentre, 12); }, 10000)) << "no notch";
+  EXPECT_LE(notchWidthAt(shot, 2), 190) << "the bare notch is wider than its outline";
+
+  // A player starts: the closed notch grows past its bare 180 pixels to hold
+  // the cover on the left and the waveform on the right.
+  startPlayer();
+  int width = 0;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const int now = notchWidthAt(shot = x->screenshot(), 2);
+        const bool settled = now > 220 && now == width;
+        width = now;
+        return settled;
+      },
+      15000))
+      << "the closed notch did not widen; it is " << width << " pixels wide";
+  EXPECT_TRUE(isWhite(shot, kCentre, 60)) << "the notch is open";
+  // The right wing's bars move while the track plays.
+  const QRect rightWing(kCentre + width / 2 - 50, 0, 50, 24);
+  ASSERT_TRUE(waitUntil([&] { return colouredIn(shot = x->screenshot(), rightWing) > 0; }, 5000))
+      << "no waveform in the right wing";
+  keep(shot, "closed-notch-playing");
+  const QImage first = shot.copy(rightWing);
+  EXPECT_TRUE(waitUntil([&] { return x->screenshot().copy(rightWing) != first; }, 3000)) << "the waveform stands still";
+
+  // Hovering opens the panel on the media page: the title, white on black,
+  // right of the cover, under the page heading and above the waveform.
+  ASSERT_TRUE(x->moveMouse(kCentre, 40));
+  ASSERT_TRUE(x->moveMouse(kCentre, 10));
+  ASSERT_TRUE(waitUntil([&] { return isBlack(shot = x->screenshot(), kCentre, 150); }, 5000)) << "the panel did not open";
+  const QRect titleBand(kCentre - 220, 40, 320, 40);
+  EXPECT_TRUE(waitUntil([&] { return brightIn(shot = x->screenshot(), titleBand) > 60; }, 5000))
+      << "no title on the media page";
+  keep(shot, "media-page");
+}
