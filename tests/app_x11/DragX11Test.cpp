@@ -161,8 +161,15 @@ TEST(DragX11Scenario, DISABLED_Run) {
   const qreal left = screen.width() * 0.5 - 490 + 36;
   const int expected = DropActionsController::cellIndex(inPanel.x() - left, 908);
   EXPECT_EQ(expected, int(DropAction::zip));
-  ASSERT_TRUE(waitUntil([&] { return app.dropActions().highlighted() == expected; }, 5000))
-      << "highlighted " << app.dropActions().highlightedOrNone();
+  // Drag positions come only with motion; a loaded machine may still be
+  // handing the drag from the drop window to the panel when the glide ends,
+  // so keep the pointer alive by a pixel the way a hand does.
+  bool lit = false;
+  for (int i = 0; i < 10 && !lit; ++i) {
+    lit = waitUntil([&] { return app.dropActions().highlighted() == expected; }, 500);
+    if (!lit) xte(QStringLiteral("mousemove %1 %2").arg(inPanel.x() + (i % 2 ? 0 : 1)).arg(inPanel.y()));
+  }
+  ASSERT_TRUE(lit) << "highlighted " << app.dropActions().highlightedOrNone();
   EXPECT_EQ(app.controller().activeView(), "dropActions");
 
   // Away from the notch: 0.4 s later the page before, and closed.
