@@ -6,8 +6,7 @@
 
 namespace pebra {
 
-namespace {
-bool isInteger(const QVariant& v) {
+bool isIntegerValue(const QVariant& v) {
   switch (v.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -22,7 +21,6 @@ bool isInteger(const QVariant& v) {
       return false;
   }
 }
-}  // namespace
 
 int roundedPercent(qint64 current, qint64 max) {
   return int(std::round(double(current) / double(max) * 100.0));  // std::round: halves away from zero
@@ -42,7 +40,7 @@ QHash<QString, AccessoryBattery> AccessoryBattery::fromSources(const QList<QVari
     const QVariant name = d.value(QStringLiteral("Name"));
     const QVariant cur = d.value(QStringLiteral("Current Capacity"));
     const QVariant max = d.value(QStringLiteral("Max Capacity"));
-    if (name.metaType().id() != QMetaType::QString || !isInteger(cur) || !isInteger(max) || max.toLongLong() <= 0)
+    if (name.metaType().id() != QMetaType::QString || !isIntegerValue(cur) || !isIntegerValue(max) || max.toLongLong() <= 0)
       continue;
     const QVariant part = d.value(QStringLiteral("Part Identifier"));
     const QString partText = part.metaType().id() == QMetaType::QString ? part.toString() : QString();

@@ -35,4 +35,7 @@ struct AccessoryBattery {
 // Whole per cent of current / max, halves away from zero.
 int roundedPercent(qint64 current, qint64 max);
 
+// Whether a power-source value holds an integer (of any width).
+bool isIntegerValue(const QVariant& v);
+
 }  // namespace pebra

@@ -5,23 +5,6 @@
 
 namespace pebra {
 
-namespace {
-bool isInteger(const QVariant& v) {
-  switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-      return true;
-    default:
-      return false;
-  }
-}
-}  // namespace
 
 std::optional<PowerState> PowerState::fromSources(const QList<QVariantMap>& sources) {
   for (const QVariantMap& d : sources) {
@@ -29,7 +12,7 @@ std::optional<PowerState> PowerState::fromSources(const QList<QVariantMap>& sour
     if (type.metaType().id() != QMetaType::QString || type.toString() != QLatin1String("InternalBattery")) continue;
     const QVariant cur = d.value(QStringLiteral("Current Capacity"));
     const QVariant max = d.value(QStringLiteral("Max Capacity"));
-    if (!isInteger(cur) || !isInteger(max) || max.toLongLong() <= 0) continue;
+    if (!isIntegerValue(cur) || !isIntegerValue(max) || max.toLongLong() <= 0) continue;
     PowerState s;
     s.percent = roundedPercent(cur.toLongLong(), max.toLongLong());
     const QVariant state = d.value(QStringLiteral("Power Source State"));
