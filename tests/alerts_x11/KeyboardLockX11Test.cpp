@@ -20,6 +20,7 @@
 
 #include "alerts/KeyboardLockController.h"
 #include "app/QmlTypes.h"
+#include "support/PebraUnderX.h"
 #include "platform/KeyboardGrab.h"
 
 using pebra::KeyboardLockController;
@@ -30,37 +31,6 @@ const QString kShots = QStringLiteral("/work/shots/strips");
 
 // ---- The parent: a private server ------------------------------------------
 
-struct Server {
-  QProcess xvfb;
-  QString display;
-
-  bool start() {
-    xvfb.setProgram("Xvfb");
-    xvfb.setArguments({"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    xvfb.setStandardErrorFile(QProcess::nullDevice());
-    xvfb.start();
-    if (!xvfb.waitForStarted(5000)) return false;
-    QElapsedTimer t;
-    t.start();
-    QByteArray out;
-    while (!out.contains('\n') && t.elapsed() < 10000) {
-      xvfb.waitForReadyRead(200);
-      out += xvfb.readAllStandardOutput();
-    }
-    if (!out.contains('\n')) return false;
-    display = ":" + QString::fromLatin1(out.trimmed());
-    return true;
-  }
-
-  ~Server() {
-    if (xvfb.state() == QProcess::NotRunning) return;
-    xvfb.terminate();
-    if (!xvfb.waitForFinished(3000)) {
-      xvfb.kill();
-      xvfb.waitForFinished(3000);
-    }
-  }
-};
 
 }  // namespace
 
@@ -69,12 +39,12 @@ TEST(KeyboardLockOnX, PrivateServer) {
   for (const char* tool : {"Xvfb", "xdotool", "xte"}) {
     if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
   }
-  Server server;
-  ASSERT_TRUE(server.start()) << "could not start the private X server";
+  const auto server = pebra::test::OwnXServer::xvfb(QStringLiteral("1280x800"));
+  ASSERT_TRUE(server->ok()) << "could not start the private X server";
 
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", server.display);
+  env.insert("DISPLAY", server->display());
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert("PEBRA_LOCK_SCENE", "1");
   child.setProcessEnvironment(env);

@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "PebraUnderX.h"
+#include "support/PebraUnderX.h"
 #include "app/AppDelegate.h"
 #include "app/DragRouting.h"
 #include "app/UserDefaults.h"

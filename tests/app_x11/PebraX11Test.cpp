@@ -9,7 +9,7 @@
 #include <QThread>
 #include <csignal>
 
-#include "PebraUnderX.h"
+#include "support/PebraUnderX.h"
 #include "app/UserDefaults.h"
 #include "support/PrivateDbus.h"
 

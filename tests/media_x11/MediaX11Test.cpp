@@ -16,7 +16,7 @@
 #include <numbers>
 
 #include "app/UserDefaults.h"
-#include "app_x11/PebraUnderX.h"
+#include "support/PebraUnderX.h"
 #include "support/PrivateDbus.h"
 
 using namespace pebra::test;

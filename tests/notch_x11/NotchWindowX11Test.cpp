@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "app/QmlTypes.h"
+#include "support/PebraUnderX.h"
 #include "notch/NotchGeometry.h"
 #include "notch/NotchWindow.h"
 #include "platform/Screens.h"
@@ -34,26 +35,14 @@ constexpr QRgb kDesktop = 0xFF2E7D32;
 // ---- The parent: a private server per variant --------------------------
 
 struct Server {
-  QProcess xvfb, wm;
+  std::unique_ptr<pebra::test::OwnXServer> x;
+  QProcess wm;
   QString display;
 
   bool start(bool withWindowManager) {
-    QTemporaryFile fd;
-    if (!fd.open()) return false;
-    xvfb.setProgram("Xvfb");
-    xvfb.setArguments({"-displayfd", "1", "-screen", "0", "1512x982x24", "-nolisten", "tcp"});
-    xvfb.setStandardErrorFile(QProcess::nullDevice());
-    xvfb.start();
-    if (!xvfb.waitForStarted(5000)) return false;
-    QElapsedTimer t;
-    t.start();
-    QByteArray out;
-    while (!out.contains('\n') && t.elapsed() < 10000) {
-      xvfb.waitForReadyRead(200);
-      out += xvfb.readAllStandardOutput();
-    }
-    if (!out.contains('\n')) return false;
-    display = ":" + QString::fromLatin1(out.trimmed());
+    x = pebra::test::OwnXServer::xvfb(QStringLiteral("1512x982"));
+    if (!x->ok()) return false;
+    display = x->display();
     if (!withWindowManager) return true;
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -66,6 +55,8 @@ struct Server {
     wm.start();
     if (!wm.waitForStarted(5000)) return false;
     // Wait until the window manager announces itself on the root window.
+    QElapsedTimer t;
+    t.start();
     const QByteArray dpy = display.toLatin1();
     xcb_connection_t* c = xcb_connect(dpy.constData(), nullptr);
     bool ready = false;
@@ -85,13 +76,11 @@ struct Server {
   }
 
   ~Server() {
-    for (QProcess* p : {&wm, &xvfb}) {
-      if (p->state() == QProcess::NotRunning) continue;
-      p->terminate();
-      if (!p->waitForFinished(3000)) {
-        p->kill();
-        p->waitForFinished(3000);
-      }
+    if (wm.state() == QProcess::NotRunning) return;
+    wm.terminate();
+    if (!wm.waitForFinished(3000)) {
+      wm.kill();
+      wm.waitForFinished(3000);
     }
   }
 };

@@ -1,4 +1,4 @@
-#include "PebraUnderX.h"
+#include "support/PebraUnderX.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
