@@ -606,13 +606,8 @@ void AppDelegate::connectRootView() {
   NotchRootView* view = m_rootView;
   connect(view, &NotchRootView::lockKeyboardRequested, this, [] { KeyboardLockController::shared().lock(); });
   connect(view, &NotchRootView::settingsRequested, this, [this](const QString& panel, const QString& tab) {
-    std::optional<SettingsTab> selected;
-    for (SettingsTab t : {SettingsTab::home, SettingsTab::general, SettingsTab::buttons, SettingsTab::menuBar,
-                          SettingsTab::windows, SettingsTab::alerts, SettingsTab::about}) {
-      if (settingsTabRaw(t) == tab) selected = t;
-    }
     SettingsWindowController::shared().show(*m_settings, panel.isEmpty() ? std::nullopt : std::optional(panel),
-                                            selected);
+                                            settingsTabFromRaw(tab));
   });
   connect(view, &NotchRootView::quitRequested, this, [] { QCoreApplication::quit(); });
   // The artwork colour is averaged in the background and fed back to the view.

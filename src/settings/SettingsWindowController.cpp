@@ -7,23 +7,30 @@
 #include <QScreen>
 
 #include "app/AppSettings.h"
+#include "app/EnumNames.h"
 #include "app/Localization.h"
 #include "app/QmlTypes.h"
 #include "notch/NotchButton.h"
 
 namespace pebra {
 
-QString settingsTabRaw(SettingsTab tab) {
-  switch (tab) {
-    case SettingsTab::home: return QStringLiteral("home");
-    case SettingsTab::general: return QStringLiteral("general");
-    case SettingsTab::buttons: return QStringLiteral("buttons");
-    case SettingsTab::menuBar: return QStringLiteral("menuBar");
-    case SettingsTab::windows: return QStringLiteral("windows");
-    case SettingsTab::alerts: return QStringLiteral("alerts");
-    case SettingsTab::about: return QStringLiteral("about");
-  }
-  return {};
+namespace {
+constexpr auto kTabNames = std::to_array<EnumName<SettingsTab>>({
+    {SettingsTab::home, "home"},
+    {SettingsTab::general, "general"},
+    {SettingsTab::buttons, "buttons"},
+    {SettingsTab::menuBar, "menuBar"},
+    {SettingsTab::windows, "windows"},
+    {SettingsTab::alerts, "alerts"},
+    {SettingsTab::about, "about"},
+});
+static_assert(enumNames::covers(kTabNames, SettingsTab::about));
+}  // namespace
+
+QString settingsTabRaw(SettingsTab tab) { return enumNames::rawValue(kTabNames, tab); }
+
+std::optional<SettingsTab> settingsTabFromRaw(const QString& raw) {
+  return enumNames::fromRaw<SettingsTab>(kTabNames, raw);
 }
 
 SettingsWindowController::SettingsWindowController(QObject* parent) : QObject(parent) {}

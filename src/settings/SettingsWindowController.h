@@ -19,6 +19,8 @@ class AppSettings;
 // The tabs of the settings window.
 enum class SettingsTab { home, general, buttons, menuBar, windows, alerts, about };
 QString settingsTabRaw(SettingsTab tab);
+// The tab whose raw value is exactly `raw`.
+std::optional<SettingsTab> settingsTabFromRaw(const QString& raw);
 
 // Owner of the one settings window: an ordinary, resizable taskbar window
 // titled "settings.window.title". Ctrl+Q ("menu.closeSettings") closes it;
