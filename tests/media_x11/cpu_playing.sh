@@ -12,23 +12,7 @@ rounds="${2:-1}"
 style="${3:-}"
 plugin=/usr/lib/mpv-mpris/mpris.so
 command -v mpv >/dev/null && [[ -f $plugin ]] || { echo "skipped: mpv or its MPRIS plugin is missing"; exit 0; }
-tmp="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-exec 3>"$tmp/fd"
-Xvfb -displayfd 3 -screen 0 1512x982x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 1 100); do [[ -s "$tmp/fd" ]] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$tmp/fd")"
-bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=4 4>"$tmp/buspid" | head -n1)"
-pids+=("$(cat "$tmp/buspid")")
+source "$(dirname "$0")/../support/measure-session.sh"
 export DBUS_SESSION_BUS_ADDRESS="$bus"
 
 sox -n -r 44100 -c 2 "$tmp/tone.wav" synth 600 sine 440 vol 0.2
@@ -36,20 +20,13 @@ mpv --no-config --script="$plugin" --ao=null --no-video --force-media-title="Nig
   --loop-file=inf "$tmp/tone.wav" >/dev/null 2>&1 &
 pids+=($!)
 
-mkdir -p "$tmp"/{home,config,data,cache,runtime}
-chmod 700 "$tmp/runtime"
 if [[ -n $style ]]; then
   mkdir -p "$tmp/config/Pebra"
   printf '{"waveformStyle":{"string":"%s"}}\n' "$style" >"$tmp/config/Pebra/defaults.json"
 fi
 xte "mousemove 756 700" 2>/dev/null || true
-HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" XDG_CACHE_HOME="$tmp/cache" \
-  XDG_RUNTIME_DIR="$tmp/runtime" DBUS_SYSTEM_BUS_ADDRESS="$bus" \
-  QT_QPA_PLATFORM=xcb "$build/src/pebra" >/dev/null 2>&1 &
-pebra=$!
-pids+=("$pebra")
+start_pebra "$build"
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
 sleep 5  # start-up, the adapter's first line and the activity's spring
 adapter="$(pgrep -P "$pebra" -f pebra-media-adapter | head -n1 || true)"
