@@ -22,7 +22,7 @@ unset DBUS_SESSION_BUS_ADDRESS
 
 cd "$build"
 set +e
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@" 2>&1 | tee "$tmp/ctest.log"
+ctest --output-on-failure --parallel "${PEBRA_JOBS:-$(nproc)}" --timeout 300 "$@" 2>&1 | tee "$tmp/ctest.log"
 rc=${PIPESTATUS[0]}
 set -e
 # CTest lists the tests that skip themselves after its summary; end with the
