@@ -19,7 +19,7 @@ PACKAGES=(
   xvfb xauth x11-apps x11-utils x11-xserver-utils xdotool xautomation imagemagick openbox
   xserver-xorg-core xserver-xorg-video-dummy
   dbus dbus-x11 python3-dbusmock
-  pulseaudio mpv mpv-mpris playerctl sox
+  pulseaudio mpv mpv-mpris playerctl sox stress-ng
 )
 
 missing=()

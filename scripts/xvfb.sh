@@ -2,14 +2,18 @@
 # Sets PEBRA_XVFB_PID; the caller's EXIT trap should kill it.
 pebra_start_xvfb() {
   local geometry="${1:-1512x982x24}"
-  local fdfile
-  fdfile="$(mktemp)"
-  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  local dir number=""
+  dir="$(mktemp -d)"
+  mkfifo "$dir/displayfd"
+  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$dir/displayfd" >/dev/null 2>&1 &
   PEBRA_XVFB_PID=$!
-  for _ in $(seq 1 100); do
-    if [[ -s "$fdfile" ]]; then break; fi
-    sleep 0.05
-  done
-  export DISPLAY=":$(head -n1 "$fdfile")"
-  rm -f "$fdfile"
+  # The server writes its display number once it accepts clients; the read
+  # ends early if it exits without.
+  read -r -t 120 number <"$dir/displayfd" || true
+  rm -rf "$dir"
+  if [[ -z $number ]]; then
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  export DISPLAY=":$number"
 }

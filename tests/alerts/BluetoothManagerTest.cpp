@@ -223,7 +223,7 @@ TEST_F(ManagerFixture, ReportThatNeverComesEndsLoadingAtTheBound) {
   int loaded = 0;
   QSignalSpy spy(&manager, &BluetoothManager::loadingChanged);
   ASSERT_TRUE(manager.loading());
-  EXPECT_TRUE(spy.wait(2000));
+  EXPECT_TRUE(spy.wait(test::kPatienceMs));
   EXPECT_FALSE(manager.loading());
   EXPECT_TRUE(manager.devices().isEmpty());
   // A late answer changes nothing; the next refresh runs.
@@ -274,7 +274,7 @@ TEST_F(ManagerFixture, ToggleAndForget) {
   manager.toggle(d);
   EXPECT_EQ(bt.calls.filter("close").size(), 1);
   EXPECT_EQ(bt.reportCalls, before);  // the refresh comes later
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bt.reportCalls == before + 1; }, 2000)) << "bt.reportCalls";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bt.reportCalls == before + 1; }, test::kPatienceMs)) << "bt.reportCalls";
   manager.forget(d);
   EXPECT_TRUE(manager.devices().isEmpty());
   EXPECT_TRUE(bt.calls.contains("remove " + d.address));

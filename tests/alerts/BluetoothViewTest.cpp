@@ -13,6 +13,8 @@
 #include "app/QmlTypes.h"
 #include "support/FakeBluetooth.h"
 #include "support/FakePower.h"
+#include "support/QuickSettle.h"
+#include "support/TestEnv.h"
 
 namespace pebra {
 void registerAlertsQmlTypes();
@@ -127,10 +129,11 @@ TEST_F(PageFixture, ShowsConnectedPairedAndNearby) {
   manager.startScan();
   bt.found({"CC:00:00:00:00:01", "Pixel Phone", 2u << 8, false, false});
   bt.found({"CC:00:00:00:00:02", "Kitchen Printer", 6u << 8, false, false});
-  QTest::qWait(100);
-  EXPECT_EQ(textOf("nearbyTitle"), "Nearby");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return textOf("nearbyTitle") == "Nearby"; }, test::kPatienceMs))
+      << textOf("nearbyTitle").toStdString();
+  EXPECT_TRUE(test::waitUntilStill(page)) << test::movingUnder(page).join(", ").toStdString();
   const QImage shot = window.grabWindow();
-  EXPECT_TRUE(shot.save("/work/shots/alerts-bt/bluetooth-page.png"));
+  EXPECT_TRUE(test::saveShot(shot, "alerts-bt/bluetooth-page.png"));
   // While scanning the spinner stands in for the refresh button, and shows on black.
   QQuickItem* busy = page->findChild<QQuickItem*>("busy");
   QQuickItem* refresh = page->findChild<QQuickItem*>("refreshButton");
@@ -147,11 +150,12 @@ TEST_F(PageFixture, ShowsConnectedPairedAndNearby) {
   QObject* field = page->findChild<QObject*>("searchField");
   ASSERT_TRUE(field);
   page->setProperty("search", "zzz");
-  QTest::qWait(50);
-  EXPECT_EQ(textOf("pairedNote"), "No other device");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return textOf("pairedNote") == "No other device"; }, test::kPatienceMs))
+      << textOf("pairedNote").toStdString();
   EXPECT_EQ(textOf("nearbyTitle"), "");
+  EXPECT_TRUE(test::waitUntilStill(page)) << test::movingUnder(page).join(", ").toStdString();
   const QImage empty = window.grabWindow();
-  EXPECT_TRUE(empty.save("/work/shots/alerts-bt/bluetooth-page-search-none.png"));
+  EXPECT_TRUE(test::saveShot(empty, "alerts-bt/bluetooth-page-search-none.png"));
 }
 
 TEST_F(PageFixture, NothingConnectedAfterLoading) {
@@ -192,7 +196,7 @@ TEST(NotchAlertViewLook, ReminderOnANotchedScreen) {
   view->setSize({view->implicitWidth(), view->implicitHeight()});
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  EXPECT_TRUE(window.grabWindow().save("/work/shots/alerts-bt/alert-reminder-notched.png"));
+  EXPECT_TRUE(test::saveShot(window.grabWindow(), "alerts-bt/alert-reminder-notched.png"));
   view->setParentItem(nullptr);
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -12,13 +11,13 @@
 #include "app/QmlTypes.h"
 #include "app/UserDefaults.h"
 #include "notch/PanelBlocks.h"
+#include "support/QuickSettle.h"
+#include "support/TestEnv.h"
 
 namespace pebra {
 void registerAlertsQmlTypes();
 
 namespace {
-
-const QString shots = QStringLiteral("/work/shots/hud-reminders/");
 
 struct Stage {
   QQmlEngine engine;
@@ -52,10 +51,9 @@ struct Stage {
     return QTest::qWaitForWindowExposed(&window);
   }
   QImage shoot(const QString& name) {
-    QTest::qWait(900);  // springs settle
+    EXPECT_TRUE(test::waitUntilStill(view)) << test::movingUnder(view).join(", ").toStdString();
     QImage img = window.grabWindow();
-    QDir().mkpath(shots);
-    EXPECT_TRUE(img.save(shots + name));
+    EXPECT_TRUE(test::saveShot(img, "hud-reminders/" + name));
     return img;
   }
 };

@@ -8,6 +8,7 @@
 #include "alerts/SystemHUDManager.h"
 #include "alerts/WaterShape.h"
 #include "support/FakeAudio.h"
+#include "support/TestEnv.h"
 
 namespace pebra {
 namespace {
@@ -114,16 +115,16 @@ TEST(HudTest, BrightnessKeysAndPolling) {
     h.start();
     EXPECT_FALSE(h.hud->hasKeys());
     h.backlight.level = 0.52f;  // within 0.03: no indicator
-    QTest::qWait(1150);
+    const int tries = h.keys.grabs;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.keys.grabs > tries; }, test::kPatienceMs)) << "no poll came";
     EXPECT_FALSE(h.hud->state());
     h.backlight.level = 0.8f;
     h.keys.audioFree = true;  // released meanwhile
-    QTest::qWait(1100);
-    ASSERT_TRUE(h.hud->state());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.hud->state().has_value(); }, test::kPatienceMs));
     EXPECT_EQ(h.hud->state()->kind, HUDKind::brightness);
     EXPECT_TRUE(h.hud->hasKeys());
     const int grabs = h.keys.grabs;
-    QTest::qWait(1100);
+    QTest::qWait(1100);              // longer than a poll's interval
     EXPECT_EQ(h.keys.grabs, grabs);  // polling stopped for good
   }
 }

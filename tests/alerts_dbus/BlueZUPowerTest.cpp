@@ -18,6 +18,7 @@
 #include "support/FakeBluetooth.h"
 #include "support/FakePower.h"
 #include "support/PrivateDbus.h"
+#include "support/TestEnv.h"
 
 namespace pebra {
 namespace {
@@ -66,19 +67,26 @@ TEST_F(BlueZFixture, LateConnectShowsTheAlertWithItsLevel) {
   auto clock = std::make_shared<test::ManualClock>();
   NotchAlertCenter centre(settings, manager, &power, &backend, clock);
   centre.start();
-  QTest::qWait(200);  // the connected-at-start pass
+  // The connected-at-start pass: the backend's first look at the bus is
+  // answered ahead of a later call on the same connection.
+  mock->callsOf(kDevPath);
+  QCoreApplication::processEvents();
   clock->t += 4.5;
   ASSERT_EQ(mock->call("/", kBluezMock, "ConnectDevice", {"hci0", kAddr}).type(), QDBusMessage::ReplyMessage);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(centre.current().has_value()); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(centre.current().has_value()); }, test::kPatienceMs));
   EXPECT_EQ(centre.current()->text, "Travel Mouse");
   EXPECT_EQ(centre.current()->icon, "magicmouse");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return centre.current() && centre.current()->detail == QString("77%"); }, 3000)) << "centre.current()->detail";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return centre.current() && centre.current()->detail == QString("77%"); },
+                              test::kPatienceMs))
+      << "centre.current()->detail";
   ASSERT_EQ(manager.devices().size(), 1);
   EXPECT_TRUE(manager.devices()[0].connected);
   EXPECT_EQ(manager.devices()[0].type, BTType::mouse);
 
   mock->call("/", kBluezMock, "DisconnectDevice", {"hci0", kAddr});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return centre.current() && centre.current()->detail == QString("Off"); }, 3000)) << "centre.current()->detail";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return centre.current() && centre.current()->detail == QString("Off"); },
+                              test::kPatienceMs))
+      << "centre.current()->detail";
 }
 
 TEST_F(BlueZFixture, ConnectedAtStartGivesNoAlert) {
@@ -88,8 +96,9 @@ TEST_F(BlueZFixture, ConnectedAtStartGivesNoAlert) {
   BluetoothManager manager(&backend, &power);
   AppSettings settings(UserDefaults::standard());
   NotchAlertCenter centre(settings, manager, &power, &backend, std::make_shared<test::ManualClock>());
+  QSignalSpy connected(&backend, &platform::BluetoothSystem::deviceConnected);
   centre.start();
-  QTest::qWait(300);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return connected.count() > 0; }, test::kPatienceMs)) << "no connected-at-start pass";
   EXPECT_FALSE(centre.current());
 }
 
@@ -99,37 +108,43 @@ TEST_F(BlueZFixture, ActionsReachTheDeviceAndAdapter) {
   BluetoothManager manager(&backend, &power);
   manager.setToggleRefreshDelay(50);
   manager.refresh();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!manager.loading()); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!manager.loading()); }, test::kPatienceMs));
   ASSERT_EQ(manager.devices().size(), 1);
   const BTDevice d = manager.devices()[0];
   EXPECT_EQ(d.address, kAddr);
   EXPECT_FALSE(d.connected);
   mock->clearCalls(kDevPath);
   manager.toggle(d);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(mock->callsOf(kDevPath).contains("Connect")); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(mock->callsOf(kDevPath).contains("Connect")); }, test::kPatienceMs));
   // The mock's own Connect leaves its property as it was; make it connected for real.
   mock->call("/", kBluezMock, "ConnectDevice", {"hci0", kAddr});
-  QTest::qWait(300);  // the change and the refresh after the toggle arrive
+  // The change and the refresh after the toggle arrive.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !manager.loading() && manager.devices().size() == 1 && manager.devices()[0].connected; },
+      test::kPatienceMs));
   manager.toggle(d);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(mock->callsOf(kDevPath).contains("Disconnect")); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(mock->callsOf(kDevPath).contains("Disconnect")); }, test::kPatienceMs));
 
   mock->clearCalls(kAdapterPath);
   manager.forget(d);
   EXPECT_TRUE(manager.devices().isEmpty());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(mock->callsOf(kAdapterPath).contains("RemoveDevice " + kDevPath)); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(mock->callsOf(kAdapterPath).contains("RemoveDevice " + kDevPath)); },
+                              test::kPatienceMs));
 
   // Discovery runs on the adapter; a device added meanwhile is found.
   // The mock's StartDiscovery needs a filter set first (BlueZ itself does not).
   mock->call(kAdapterPath, "org.bluez.Adapter1", "SetDiscoveryFilter", {QVariant::fromValue(QVariantMap())});
   manager.setScanAround(true);
   manager.startScan();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(manager.scanning()); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(manager.scanning()); }, test::kPatienceMs));
   EXPECT_TRUE(mock->callsOf(kAdapterPath).contains("StartDiscovery"));
   mock->call("/", kBluezMock, "AddDevice", {"hci0", "AA:BB:CC:DD:EE:01", "Stranger Phone"});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return manager.nearby().size() == 1; }, 3000)) << "manager.nearby().size()";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return manager.nearby().size() == 1; }, test::kPatienceMs))
+      << "manager.nearby().size()";
   EXPECT_EQ(manager.nearby()[0].name, "Stranger Phone");
   manager.stopScan();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(mock->callsOf(kAdapterPath).contains("StopDiscovery")); }, 3000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return bool(mock->callsOf(kAdapterPath).contains("StopDiscovery")); }, test::kPatienceMs));
 }
 
 TEST_F(BlueZFixture, PeerThatNeverAnswersEndsLoadingAfterTheBound) {
@@ -139,11 +154,11 @@ TEST_F(BlueZFixture, PeerThatNeverAnswersEndsLoadingAfterTheBound) {
   mock->freeze();
   manager.refresh();
   EXPECT_TRUE(manager.loading());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!manager.loading()); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!manager.loading()); }, test::kPatienceMs));
   EXPECT_TRUE(manager.devices().isEmpty());
   mock->resume();
   manager.refresh();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!manager.loading()); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!manager.loading()); }, test::kPatienceMs));
   EXPECT_EQ(manager.devices().size(), 1);
 }
 
@@ -189,7 +204,7 @@ TEST_F(UPowerFixture, ReadsBatteriesAndFollowsSignals) {
   centre.start();
   mock->call("/org/freedesktop/UPower", "org.freedesktop.DBus.Mock", "SetDeviceProperties",
              {QVariant::fromValue(QDBusObjectPath(battery)), QVariantMap{{"Percentage", 20.0}}});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(centre.current().has_value()); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(centre.current().has_value()); }, test::kPatienceMs));
   EXPECT_EQ(centre.current()->text, "Low battery");
   EXPECT_EQ(centre.current()->detail, "20%");
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 #include <functional>
@@ -10,19 +11,12 @@
 #include "platform/PulseAudioOutput.h"
 #include "support/FakeAudio.h"
 #include "support/PulseServer.h"
+#include "support/TestEnv.h"
 
 namespace pebra {
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int ms = 3000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
+bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, test::kPatienceMs); }
 
 int raw(double level) { return int(std::lround(level * 65536)); }
 
@@ -53,8 +47,16 @@ class HudPulseTest : public ::testing::Test {
     ASSERT_TRUE(hud->hasKeys());
   }
 
-  // Lets the server's answers to our writes arrive and be handled.
-  static void settle() { QTest::qWait(300); }
+  // Made right after our last write: every notice of the sink from then on
+  // describes the sink as the server has it after that write (the output
+  // drops answers to questions asked before it).
+  std::unique_ptr<QSignalSpy> afterWrite() {
+    return std::make_unique<QSignalSpy>(audio.get(), &platform::AudioOutput::levelChanged);
+  }
+  // Waits until the server's answer to our writes has arrived and been handled.
+  static void settle(QSignalSpy& notices) {
+    ASSERT_TRUE(waitFor([&] { return notices.count() > 0; })) << "the server never told of the change";
+  }
 
   static test::PulseServer* server;
   std::unique_ptr<platform::PulseAudioOutput> audio;
@@ -68,9 +70,10 @@ test::PulseServer* HudPulseTest::server = nullptr;
 TEST_F(HudPulseTest, UpFromNearlyFullGivesFull) {
   startAt(0.97);
   keys.press(SystemHUDManager::soundUp);
+  const auto notices = afterWrite();
   EXPECT_EQ(hud->state(), (HUDState{HUDKind::volume, 1.0}));
   EXPECT_TRUE(waitFor([&] { return server->rawVolume() == 65536; }));
-  settle();
+  settle(*notices);
   EXPECT_EQ(hud->pulse(), 1) << "our own change must not show again";
   EXPECT_EQ(hud->state(), (HUDState{HUDKind::volume, 1.0}));
 }
@@ -78,9 +81,10 @@ TEST_F(HudPulseTest, UpFromNearlyFullGivesFull) {
 TEST_F(HudPulseTest, DownToZeroShowsMuteWithoutMuting) {
   startAt(0.05);
   keys.press(SystemHUDManager::soundDown);
+  const auto notices = afterWrite();
   EXPECT_EQ(hud->state(), (HUDState{HUDKind::mute, 0}));
   EXPECT_TRUE(waitFor([&] { return server->rawVolume() == 0; }));
-  settle();
+  settle(*notices);
   EXPECT_EQ(hud->state(), (HUDState{HUDKind::mute, 0})) << "the echo must not turn it into a volume indicator";
   EXPECT_EQ(hud->pulse(), 1);
   EXPECT_EQ(server->muted(), false);
@@ -89,19 +93,20 @@ TEST_F(HudPulseTest, DownToZeroShowsMuteWithoutMuting) {
 TEST_F(HudPulseTest, UpWhileMutedUnmutes) {
   startAt(0.5, true);
   keys.press(SystemHUDManager::soundUp);
+  const auto notices = afterWrite();
   ASSERT_TRUE(hud->state());
   EXPECT_EQ(hud->state()->kind, HUDKind::volume);
   EXPECT_NEAR(hud->state()->value, 0.5625, 1e-4);
   EXPECT_TRUE(waitFor([&] { return server->muted() == false && server->rawVolume() == raw(0.5625); }));
-  settle();
+  settle(*notices);
   EXPECT_EQ(hud->pulse(), 1);
 }
 
 TEST_F(HudPulseTest, OutsideChangesAboveTheEchoThresholdShow) {
   startAt(0.5);
   ASSERT_TRUE(server->setRawVolume(raw(0.501)));
+  // The notice that brought the level was handled as it came.
   ASSERT_TRUE(waitFor([&] { return std::fabs(*audio->volume() - 0.501) < 1e-4; }));
-  settle();
   EXPECT_FALSE(hud->state()) << "a change of 0.001 shows nothing";
   ASSERT_TRUE(server->setRawVolume(raw(0.511)));
   ASSERT_TRUE(waitFor([&] { return hud->state().has_value(); }));
@@ -117,29 +122,27 @@ TEST_F(HudPulseTest, MuteKeyWritesMuteAndBack) {
   EXPECT_EQ(hud->state(), (HUDState{HUDKind::mute, 0}));
   EXPECT_TRUE(waitFor([&] { return server->muted() == true; }));
   keys.press(SystemHUDManager::mute);
+  const auto notices = afterWrite();
   EXPECT_EQ(hud->state()->kind, HUDKind::volume);
   EXPECT_NEAR(hud->state()->value, 0.3, 1e-4);
   EXPECT_TRUE(waitFor([&] { return server->muted() == false; }));
-  settle();
+  settle(*notices);
   EXPECT_EQ(hud->pulse(), 2);
 }
 
 TEST_F(HudPulseTest, ThreePressesKeepTheIndicatorUpAfterTheLast) {
   startAt(0.2);
-  QElapsedTimer t;
-  t.start();
   for (int i = 0; i < 3; ++i) {
     keys.press(SystemHUDManager::soundUp);
-    if (i < 2) QTest::qWait(500);
+    if (i < 2) QTest::qWait(500);  // presses half a second apart
   }
-  const qint64 last = t.elapsed();
+  QElapsedTimer sinceLast;
+  sinceLast.start();
   EXPECT_EQ(hud->pulse(), 3);
   EXPECT_NEAR(hud->state()->value, 0.2 + 3.0 / 16, 1e-4);
   EXPECT_TRUE(waitFor([&] { return server->rawVolume() == raw(0.2 + 3.0 / 16); }));
-  QTest::qWait(int(last + 1400 - t.elapsed()));
-  EXPECT_TRUE(hud->state()) << "still up 1.4 s after the last press";
-  EXPECT_TRUE(waitFor([&] { return !hud->state(); }, 1000));
-  EXPECT_GE(t.elapsed() - last, 1550);
+  EXPECT_TRUE(waitFor([&] { return !hud->state(); }));
+  EXPECT_GE(sinceLast.elapsed(), SystemHUDManager::showMs - 10) << "hidden before its time after the last press";
   EXPECT_EQ(hud->pulse(), 3);
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,15 +18,19 @@
 #include <memory>
 
 #include "alerts/KeyboardLockController.h"
+#include "alerts/KeyboardLockHold.h"
 #include "app/QmlTypes.h"
-#include "support/PebraUnderX.h"
 #include "platform/KeyboardGrab.h"
+#include "support/PebraUnderX.h"
+#include "support/QuickSettle.h"
+#include "support/TestEnv.h"
 
 using pebra::KeyboardLockController;
+using pebra::KeyboardLockHold;
+using pebra::test::kPatienceMs;
+using pebra::test::saveShot;
 
 namespace {
-
-const QString kShots = QStringLiteral("/work/shots/strips");
 
 // ---- The parent: a private server ------------------------------------------
 
@@ -50,7 +53,7 @@ TEST(KeyboardLockOnX, PrivateServer) {
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=KeyboardLockScene.*"});
-  ASSERT_TRUE(child.waitForStarted(5000));
+  ASSERT_TRUE(child.waitForStarted(kPatienceMs));
   const bool finished = child.waitForFinished(100000);
   const QString output = QString::fromLocal8Bit(child.readAll());
   if (!finished) child.kill();
@@ -85,17 +88,22 @@ class KeyClient {
     xcb_flush(c);
   }
 
-  // Key presses received within ms, while Qt keeps running.
-  int pressesWithin(int ms) {
+  bool viewable() {
+    auto* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool on = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(r);
+    return on;
+  }
+
+  // Key presses received since the last call. Typing runs to its end before
+  // this is called, so the server has made every event of it; a round trip
+  // puts them all ahead of its reply.
+  int presses() {
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     int n = 0;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-      QTest::qWait(20);
-      while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
-        if ((e->response_type & 0x7f) == XCB_KEY_PRESS) ++n;
-        std::free(e);
-      }
+    while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) {
+      if ((e->response_type & 0x7f) == XCB_KEY_PRESS) ++n;
+      std::free(e);
     }
     return n;
   }
@@ -134,7 +142,7 @@ class KeyClient {
 bool run(const QString& program, const QStringList& args) {
   QProcess p;
   p.start(program, args);
-  return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  return p.waitForFinished(kPatienceMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // Typing through XTest, as a keyboard would.
@@ -159,9 +167,9 @@ class KeyboardLockScene : public ::testing::Test {
     pebra::registerQmlTypes();
     pebra::registerKeyboardLockQmlTypes();
     client = std::make_unique<KeyClient>();
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->viewable(); }, kPatienceMs));
     client->focus();
-    client->pressesWithin(100);
+    client->presses();
   }
   void TearDown() override {
     if (!client) return;
@@ -178,16 +186,27 @@ class KeyboardLockScene : public ::testing::Test {
     lock().lock();
     if (!lock().isLocked() || lock().overlays().isEmpty()) return {};
     QQuickWindow* overlay = lock().overlays().first();
-    if (!QTest::qWaitForWindowExposed(overlay)) return {};
-    QTest::qWait(200);
+    if (!QTest::qWaitForWindowExposed(overlay, kPatienceMs)) return {};
     QQuickItem* button = named(overlay->contentItem(), "holdButton");
-    if (!button) return {};
+    if (!button || !pebra::test::waitUntilStill(overlay->contentItem())) return {};
     return overlay->mapToGlobal(button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
   }
 
   QString holdLabel() {
+    if (lock().overlays().isEmpty()) return {};
     QQuickItem* label = named(lock().overlays().first()->contentItem(), "holdLabel");
     return label ? label->property("text").toString() : QString();
+  }
+  bool holding() { return holdLabel() == "Unlocking…"; }
+
+  // The hold that started after t and has ended: when it lasted less than
+  // the hold time, no unlock may follow until that time is over. (A machine
+  // too busy to end the hold in time proves nothing either way.)
+  void expectNoUnlockUntilTheHoldTimeFrom(const QElapsedTimer& t) {
+    const qint64 held = t.elapsed();
+    if (held >= KeyboardLockHold::kHoldMs) return;
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !lock().isLocked(); }, int(KeyboardLockHold::kHoldMs - held) + 300));
+    EXPECT_EQ(holdLabel(), "Hold to unlock");
   }
 
   std::unique_ptr<KeyClient> client;
@@ -197,19 +216,19 @@ class KeyboardLockScene : public ::testing::Test {
 
 TEST_F(KeyboardLockScene, KeysDoNotReachOtherClientsWhileLocked) {
   type("a b Return");
-  EXPECT_EQ(client->pressesWithin(300), 3);  // the window has the keyboard
+  EXPECT_EQ(client->presses(), 3);  // the window has the keyboard
 
   lock().lock();
   ASSERT_TRUE(lock().isLocked());
   ASSERT_EQ(lock().overlays().size(), 1);
   EXPECT_EQ(lock().overlays()[0]->geometry(), QRect(0, 0, 1280, 800));
   type("a b Return Caps_Lock Caps_Lock shift+x ctrl+alt+t XF86AudioRaiseVolume");
-  EXPECT_EQ(client->pressesWithin(400), 0);
+  EXPECT_EQ(client->presses(), 0);
 
   lock().unlock();
   EXPECT_FALSE(lock().isLocked());
   type("c");
-  EXPECT_EQ(client->pressesWithin(300), 1);  // works again at once
+  EXPECT_EQ(client->presses(), 1);  // works again at once
 }
 
 TEST_F(KeyboardLockScene, AKeyboardHeldByAnotherClientMeansNoLock) {
@@ -228,28 +247,27 @@ TEST_F(KeyboardLockScene, TheButtonUnlocksAfterTheHoldTimeAndNotBefore) {
   const QPoint centre = lockAndFindButton();
   ASSERT_FALSE(centre.isNull());
   EXPECT_EQ(holdLabel(), "Hold to unlock");
-  QDir().mkpath(kShots);
-  lock().overlays().first()->grabWindow().save(kShots + "/keyboard-lock-overlay.png");
-  client->screenshot().save(kShots + "/keyboard-lock-screen.png");
+  EXPECT_TRUE(saveShot(lock().overlays().first()->grabWindow(), "strips/keyboard-lock-overlay.png"));
+  EXPECT_TRUE(saveShot(client->screenshot(), "strips/keyboard-lock-screen.png"));
 
-  // Released after 1.3 s: still locked, the label is back.
-  pointer({QString("mousemove %1 %2").arg(centre.x()).arg(centre.y()), "mousedown 1"});
-  QTest::qWait(700);
-  EXPECT_EQ(holdLabel(), "Unlocking…");
-  client->screenshot().save(kShots + "/keyboard-lock-holding.png");
-  QTest::qWait(600);
-  EXPECT_TRUE(lock().isLocked());
-  pointer({"mouseup 1"});
-  QTest::qWait(400);
-  EXPECT_TRUE(lock().isLocked());
-  EXPECT_EQ(holdLabel(), "Hold to unlock");
-
-  // Held through: unlocked, no sooner than 1.5 s after the press.
+  // Released early: still locked, the label is back.
   QElapsedTimer t;
-  pointer({"mousedown 1"});
   t.start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !lock().isLocked(); }, 4000));
-  EXPECT_GE(t.elapsed(), 1450);
+  pointer({QString("mousemove %1 %2").arg(centre.x()).arg(centre.y()), "mousedown 1"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return holding() || !lock().isLocked(); }, kPatienceMs));
+  EXPECT_TRUE(saveShot(client->screenshot(), "strips/keyboard-lock-holding.png"));
+  pointer({"mouseup 1"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !holding() || !lock().isLocked(); }, kPatienceMs));
+  expectNoUnlockUntilTheHoldTimeFrom(t);
+  if (!lock().isLocked()) {  // too slow a machine to tell
+    ASSERT_FALSE(lockAndFindButton().isNull());
+  }
+
+  // Held through: unlocked, no sooner than the hold time after the press.
+  t.restart();
+  pointer({"mousedown 1"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !lock().isLocked(); }, kPatienceMs));
+  EXPECT_GE(t.elapsed(), KeyboardLockHold::kHoldMs - 10);
   EXPECT_TRUE(lock().overlays().isEmpty());
   pointer({"mouseup 1"});
 }
@@ -259,19 +277,23 @@ TEST_F(KeyboardLockScene, MovingTooFarCancelsTheHold) {
   ASSERT_FALSE(centre.isNull());
 
   // 100 pt away while holding: cancelled, the lock stays.
+  QElapsedTimer t;
+  t.start();
   pointer({QString("mousemove %1 %2").arg(centre.x()).arg(centre.y()), "mousedown 1"});
-  QTest::qWait(200);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return holding() || !lock().isLocked(); }, kPatienceMs));
   pointer({"mousermove 0 50", "mousermove 0 50"});
-  QTest::qWait(1800);
-  EXPECT_TRUE(lock().isLocked());
-  EXPECT_EQ(holdLabel(), "Hold to unlock");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !holding() || !lock().isLocked(); }, kPatienceMs));
+  expectNoUnlockUntilTheHoldTimeFrom(t);
   pointer({"mouseup 1"});
+  if (!lock().isLocked()) {  // too slow a machine to tell
+    ASSERT_FALSE(lockAndFindButton().isNull());
+  }
 
   // 40 pt is within reach: the hold completes.
   pointer({QString("mousemove %1 %2").arg(centre.x()).arg(centre.y()), "mousedown 1"});
-  QTest::qWait(200);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return holding() || !lock().isLocked(); }, kPatienceMs));
   pointer({"mousermove 40 0"});
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !lock().isLocked(); }, 4000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !lock().isLocked(); }, kPatienceMs));
   pointer({"mouseup 1"});
 }
 

@@ -45,7 +45,7 @@ class DragRoutingTest : public ::testing::Test {
   int follows = 0;
   bool onboardingOpen = false;
   QStringList gestures;
-  const QList<QUrl> files{QUrl::fromLocalFile("/tmp/a.png"), QUrl::fromLocalFile("/tmp/b.pdf")};
+  const QList<QUrl> files{QUrl::fromLocalFile("/data/a.png"), QUrl::fromLocalFile("/data/b.pdf")};
 };
 
 }  // namespace
@@ -81,7 +81,7 @@ TEST(DropActions, StartProcessingRunsLaterOrClosesWithoutFiles) {
   EXPECT_EQ(closes, 1);
   EXPECT_FALSE(drop.highlighted());  // reset
 
-  const QList<QUrl> one{QUrl::fromLocalFile("/tmp/x")};
+  const QList<QUrl> one{QUrl::fromLocalFile("/data/x")};
   drop.startProcessing(DropAction::zip, one);
   EXPECT_EQ(drop.processing(), DropAction::zip);
   clock.advance(0.59);

@@ -17,12 +17,12 @@ TEST(LoginItem, ExecArgumentQuoting) {
   const QList<Case> cases{
       {"/usr/bin/pebra", R"("/usr/bin/pebra")"},
       {"/opt/My Apps/pebra", R"("/opt/My Apps/pebra")"},
-      {"/tmp/a\"b", R"("/tmp/a\\"b")"},
-      {"/tmp/$HOME/`x`", R"("/tmp/\\$HOME/\\`x\\`")"},
-      {"/tmp/back\\slash", R"("/tmp/back\\\\slash")"},
-      {"/tmp/100%/pebra", R"("/tmp/100%%/pebra")"},
-      {"/tmp/semi;colon&amp'quote", R"("/tmp/semi;colon&amp'quote")"},
-      {"/tmp/new\nline", R"("/tmp/new\nline")"},
+      {"/opt/a\"b", R"("/opt/a\\"b")"},
+      {"/opt/$HOME/`x`", R"("/opt/\\$HOME/\\`x\\`")"},
+      {"/opt/back\\slash", R"("/opt/back\\\\slash")"},
+      {"/opt/100%/pebra", R"("/opt/100%%/pebra")"},
+      {"/opt/semi;colon&amp'quote", R"("/opt/semi;colon&amp'quote")"},
+      {"/opt/new\nline", R"("/opt/new\nline")"},
   };
   for (const auto& c : cases) EXPECT_EQ(LoginItem::quoteExecArgument(c.path), c.exec) << c.path.toStdString();
 }

@@ -4,9 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDBusMessage>
-#include <QDeadlineTimer>
 #include <QRegularExpression>
-#include <QThread>
+#include <QTest>
 
 #include "app/Permissions.h"
 #include "app/UserNotifications.h"
@@ -15,6 +14,7 @@
 #include "platform/X11Session.h"
 #include "support/DbusMockServer.h"
 #include "support/PrivateDbus.h"
+#include "support/TestEnv.h"
 
 using namespace pebra;
 using pebra::test::DbusMockServer;
@@ -23,14 +23,8 @@ using pebra::test::PrivateDbus;
 namespace {
 
 template <class Pred>
-bool waitFor(Pred pred, int ms = 5000) {
-  QDeadlineTimer deadline(ms);
-  while (!deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (pred()) return true;
-    QThread::msleep(5);
-  }
-  return pred();
+bool waitFor(Pred pred) {
+  return QTest::qWaitFor(pred, pebra::test::kPatienceMs);
 }
 
 // The Notify calls the mock logged: replaces_id, summary, body.
@@ -95,8 +89,7 @@ TEST_F(NotificationsDbus, PostsInQuickSuccessionStillReplace) {
   server.show({"pebra.sys.cpu", "CPU", "b", true});
   server.show({"pebra.sys.cpu", "CPU", "c", true});
   ASSERT_TRUE(waitFor([&] { return notifyCalls(*mock).size() >= 3; }));
-  QThread::msleep(200);
-  QCoreApplication::processEvents();
+  QTest::qWait(200);  // no fourth comes
   const auto calls = notifyCalls(*mock);
   ASSERT_EQ(calls.size(), 3);
   EXPECT_EQ(calls[1].body, "a <b>");  // no markup: sent as it stands
@@ -134,8 +127,7 @@ TEST_F(NotificationsDbus, PostAsksTheServerAndDropsWithoutOne) {
   ASSERT_TRUE(startMock());
   UserNotificationCenter::post({"pebra.timer", "Done", "body", true});
   EXPECT_TRUE(waitFor([&] { return notifyCalls(*mock).size() == 1; }));
-  QThread::msleep(100);
-  QCoreApplication::processEvents();
+  QTest::qWait(200);
   ASSERT_EQ(notifyCalls(*mock).size(), 1);  // the earlier, refused post never arrives
   EXPECT_EQ(notifyCalls(*mock)[0].summary, "Done");
   platform::Notifications::reset();

@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "support/PebraUnderX.h"
 #include "app/AppDelegate.h"
 #include "app/DragRouting.h"
 #include "app/UserDefaults.h"
@@ -26,6 +25,8 @@
 #include "notch/NotchWindow.h"
 #include "shelf/DropActionsController.h"
 #include "shelf/NotchDropWindow.h"
+#include "support/PebraUnderX.h"
+#include "support/TestEnv.h"
 
 using namespace pebra;
 using namespace pebra::test;
@@ -35,7 +36,7 @@ namespace {
 bool xte(const QString& command) {
   QProcess p;
   p.start(QStringLiteral("xte"), {command});
-  return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  return p.waitForFinished(kPatienceMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // Moves in small steps, as a hand would, letting the event loop turn.
@@ -107,7 +108,7 @@ TEST(DragX11Scenario, DISABLED_Run) {
   app.applicationDidFinishLaunching();
   ASSERT_TRUE(app.window());
   ASSERT_TRUE(app.dropWindow());
-  ASSERT_TRUE(waitUntil([&] { return app.window()->isExposed() && app.dropWindow()->isExposed(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return app.window()->isExposed() && app.dropWindow()->isExposed(); }, kPatienceMs));
   app.controller().setActiveView(QStringLiteral("media"));
   EXPECT_TRUE(app.window()->ignoresMouseEvents());  // the closed notch lets the pointer pass
 
@@ -172,17 +173,18 @@ TEST(DragX11Scenario, DISABLED_Run) {
   ASSERT_TRUE(lit) << "highlighted " << app.dropActions().highlightedOrNone();
   EXPECT_EQ(app.controller().activeView(), "dropActions");
 
-  // Away from the notch: 0.4 s later the page before, and closed.
+  // Away from the notch: 0.4 s later the page before, and closed (timed
+  // from before the move, so a slow xte cannot shorten it).
   QElapsedTimer left_;
-  xte(QStringLiteral("mousemove %1 %2").arg(far.x()).arg(far.y()));
   left_.start();
-  ASSERT_TRUE(waitUntil([&] { return !app.controller().isOpen(); }, 5000));
+  xte(QStringLiteral("mousemove %1 %2").arg(far.x()).arg(far.y()));
+  ASSERT_TRUE(waitUntil([&] { return !app.controller().isOpen(); }, kPatienceMs));
   const qint64 after = left_.elapsed();
   EXPECT_GE(after, 350);
   EXPECT_EQ(app.controller().activeView(), "media");
   EXPECT_FALSE(app.dropActions().highlighted());
 
   xte(QStringLiteral("mouseup 1"));
-  EXPECT_TRUE(source->waitForFinished(10000));
+  EXPECT_TRUE(source->waitForFinished(kPatienceMs));
   UserDefaults::standard().remove(QStringLiteral("welcomeSeen"));
 }

@@ -6,12 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <csignal>
 
-#include "support/PebraUnderX.h"
 #include "app/UserDefaults.h"
+#include "support/PebraUnderX.h"
 #include "support/PrivateDbus.h"
+#include "support/TestEnv.h"
 
 using namespace pebra::test;
 
@@ -51,13 +51,13 @@ class PebraX11 : public ::testing::Test {
     ASSERT_TRUE(bus.ok());
   }
   void launch(OwnXServer& x, QSize desktop) {
-    x.whiteDesktop(desktop);
+    ASSERT_TRUE(x.whiteDesktop(desktop));
     pebra = std::make_unique<PebraProcess>(x, home.path(), bus.address());
     ASSERT_TRUE(pebra->start());
   }
   // The notch window is up once the top centre turns black.
   bool notchAt(OwnXServer& x, int cx, int y = 12) {
-    return waitUntil([&] { return isBlack(x.screenshot(), cx, y); }, 10000);
+    return waitUntil([&] { return isBlack(x.screenshot(), cx, y); }, kPatienceMs);
   }
   void setDefault(const QString& key, const QVariant& value) {
     pebra::UserDefaults d(home.path() + "/config/Pebra/defaults.json");
@@ -67,7 +67,7 @@ class PebraX11 : public ::testing::Test {
   // A window of the program with this exact title, or 0.
   quint64 windowNamed(OwnXServer& x, const QString& title) {
     QByteArray out;
-    x.run("xdotool", {"search", "--name", "^" + title + "$"}, &out, 3000);
+    x.run("xdotool", {"search", "--name", "^" + title + "$"}, &out);
     return out.trimmed().split('\n').first().toULongLong();
   }
 
@@ -90,9 +90,9 @@ TEST_F(PebraX11, NotchAtTopCentreOpensOnHoverAndClosesOnLeave) {
   EXPECT_TRUE(isBlack(shot, 700, 5));
 
   ASSERT_TRUE(x->moveMouse(756, 10));
-  EXPECT_TRUE(waitUntil([&] { return isBlack(x->screenshot(), 756, 150); }, 5000)) << "the panel did not open";
+  EXPECT_TRUE(waitUntil([&] { return isBlack(x->screenshot(), 756, 150); }, kPatienceMs)) << "the panel did not open";
   ASSERT_TRUE(x->moveMouse(756, 900));
-  EXPECT_TRUE(waitUntil([&] { return isWhite(x->screenshot(), 756, 150); }, 5000)) << "the panel did not close";
+  EXPECT_TRUE(waitUntil([&] { return isWhite(x->screenshot(), 756, 150); }, kPatienceMs)) << "the panel did not close";
   EXPECT_TRUE(isBlack(x->screenshot(), 756, 12));
 }
 
@@ -108,7 +108,7 @@ TEST_F(PebraX11, FollowsThePointerToTheOtherMonitor) {
   ASSERT_TRUE(x->moveMouse(1280 + 300, 500));
   ASSERT_TRUE(x->moveMouse(1280 + 310, 505));
   EXPECT_TRUE(notchAt(*x, 1280 + 512)) << "the notch did not move to the pointer's monitor";
-  EXPECT_TRUE(waitUntil([&] { return isWhite(x->screenshot(), 640, 12); }, 3000));
+  EXPECT_TRUE(waitUntil([&] { return isWhite(x->screenshot(), 640, 12); }, kPatienceMs));
 }
 
 TEST_F(PebraX11, TerminateSignalStopsCleanly) {
@@ -118,7 +118,7 @@ TEST_F(PebraX11, TerminateSignalStopsCleanly) {
   ASSERT_TRUE(notchAt(*x, 512));
   const QList<qint64> children = childrenOf(pebra->pid());  // the media adapter, when built
   ::kill(pid_t(pebra->pid()), SIGTERM);
-  ASSERT_TRUE(pebra->process().waitForFinished(10000));
+  ASSERT_TRUE(pebra->process().waitForFinished(kPatienceMs));
   EXPECT_EQ(pebra->process().exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(pebra->process().exitCode(), 0);
   // The stop path ended the adapter.
@@ -137,15 +137,14 @@ TEST_F(PebraX11, SecondLaunchOpensSettingsAndCtrlQClosesOnlyThem) {
 
   EXPECT_EQ(pebra->runSecondLaunch(), 0);
   quint64 settings = 0;
-  ASSERT_TRUE(waitUntil([&] { return (settings = windowNamed(*x, "Pebra Settings")) != 0; }, 5000))
+  ASSERT_TRUE(waitUntil([&] { return (settings = windowNamed(*x, "Pebra Settings")) != 0; }, kPatienceMs))
       << "the first process opened no settings window";
   EXPECT_EQ(pebra->process().state(), QProcess::Running);
 
   // Ctrl+Q, typed into the settings window.
   x->run("xdotool", {"windowfocus", "--sync", QString::number(settings)});
   x->run("xte", {"keydown Control_L", "key q", "keyup Control_L"});
-  EXPECT_TRUE(waitUntil([&] { return windowNamed(*x, "Pebra Settings") == 0; }, 5000)) << "settings still open";
-  QThread::msleep(300);
-  EXPECT_EQ(pebra->process().state(), QProcess::Running) << "Ctrl+Q ended the process";
+  EXPECT_TRUE(waitUntil([&] { return windowNamed(*x, "Pebra Settings") == 0; }, kPatienceMs)) << "settings still open";
+  EXPECT_FALSE(pebra->process().waitForFinished(1000)) << "Ctrl+Q ended the process";
   EXPECT_TRUE(isBlack(x->screenshot(), 512, 12));
 }

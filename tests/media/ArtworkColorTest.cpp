@@ -5,9 +5,11 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include "media/ArtworkColor.h"
 #include "media/ArtworkImage.h"
+#include "support/TestEnv.h"
 
 using pebra::ArtworkColor;
 namespace artworkImage = pebra::artworkImage;
@@ -29,6 +31,12 @@ QByteArray solid(QColor c, int w = 8, int h = 8) {
 }
 
 bool sameRgb(const QColor& a, const QColor& b) { return a.rgba() == b.rgba(); }
+
+// Lets every averaging that was started end and hand its colour over.
+void finishBackgroundWork() {
+  ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(pebra::test::kPatienceMs));
+  QCoreApplication::sendPostedEvents();
+}
 
 }  // namespace
 
@@ -60,14 +68,14 @@ TEST(ArtworkColor, UpdatesOncePerKey) {
   // With artwork: computed in the background, then animated in.
   c.update(solid(Qt::red), "SongArtist");
   EXPECT_EQ(c.lastKey(), "SongArtist");
-  ASSERT_TRUE(changed.wait(2000));
+  ASSERT_TRUE(changed.wait(pebra::test::kPatienceMs));
   EXPECT_TRUE(sameRgb(c.color(), Qt::red));
   EXPECT_TRUE(c.animated());
 
   // The same title and artist with another cover keeps the colour.
   c.update(solid(Qt::blue), "SongArtist");
   EXPECT_EQ(c.started(), 1);
-  QTest::qWait(50);
+  finishBackgroundWork();
   EXPECT_TRUE(sameRgb(c.color(), Qt::red));
 
   // A new track without artwork is grey at once, without animation.
@@ -95,12 +103,12 @@ TEST(ArtworkColor, AnOlderTracksLateColourDoesNotOverwriteTheCurrentOne) {
   QSignalSpy changed(&c, &ArtworkColor::colorChanged);
   c.update(slow, "Old");
   c.update(fast, "New");
-  ASSERT_TRUE(changed.wait(2000));
+  ASSERT_TRUE(changed.wait(pebra::test::kPatienceMs));
   EXPECT_TRUE(sameRgb(c.color(), Qt::green));
 
   changed.clear();
   releaseFirst.release();
-  QTest::qWait(200);
+  finishBackgroundWork();
   EXPECT_EQ(changed.count(), 0);
   EXPECT_TRUE(sameRgb(c.color(), Qt::green));
 
@@ -113,7 +121,7 @@ TEST(ArtworkColor, AnOlderTracksLateColourDoesNotOverwriteTheCurrentOne) {
   d.update(slow, "Old");
   d.update(std::nullopt, "New");
   gate.release();
-  QTest::qWait(200);
+  finishBackgroundWork();
   EXPECT_TRUE(sameRgb(d.color(), ArtworkColor::fallback()));
 }
 

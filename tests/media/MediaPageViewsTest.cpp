@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QThreadPool>
 
 #include "app/AppSettings.h"
 #include "app/QmlTypes.h"
@@ -21,6 +22,7 @@
 #include "platform/DesktopApps.h"
 #include "support/FakeAdapterProcesses.h"
 #include "support/FakeDesktopApps.h"
+#include "support/QuickSettle.h"
 #include "support/TestEnv.h"
 
 namespace pebra {
@@ -102,28 +104,21 @@ class MediaViews : public ::testing::Test {
     return item;
   }
 
+  // Once the background work (cover colours) has come in and nothing moves.
   void shoot(const QString& name) {
-    const QString dir = qEnvironmentVariable("PEBRA_SHOTS_DIR");
-    if (dir.isEmpty()) return;
-    QTest::qWait(120);
-    QDir().mkpath(dir);
-    window->grabWindow().save(dir + "/" + name + ".png");
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(test::kPatienceMs));
+    EXPECT_TRUE(test::waitUntilStill(window->contentItem()))
+        << test::movingUnder(window->contentItem()).join(", ").toStdString();
+    EXPECT_TRUE(test::saveShot(window->grabWindow(), name + ".png"));
   }
 
   // Every object under item with a "running" property (timers, animations,
   // waveform motion, record spin) whose value is true.
   static QStringList running(QQuickItem* root) {
     QStringList out;
-    QList<QQuickItem*> stack{root};
-    while (!stack.isEmpty()) {
-      QQuickItem* i = stack.takeLast();
-      QList<QObject*> all = i->findChildren<QObject*>();
-      all << i;
-      for (QObject* o : all) {
-        const QVariant r = o->property("running");
-        if (r.isValid() && r.toBool()) out << QString::fromLatin1(o->metaObject()->className());
-      }
-      stack << i->childItems();
+    for (const QObject* o : test::objectsUnder(root)) {
+      const QVariant r = o->property("running");
+      if (r.isValid() && r.toBool()) out << QString::fromLatin1(o->metaObject()->className());
     }
     out.removeDuplicates();
     return out;
@@ -242,20 +237,25 @@ Item {
   ASSERT_FALSE(allOf<DiscSpin>(root).isEmpty());
 
   play(true);
-  QTest::qWait(50);
-  for (auto* m : allOf<WaveformMotion>(root)) EXPECT_TRUE(m->running());
-  for (auto* d : allOf<DiscSpin>(root)) EXPECT_TRUE(d->running());
+  const auto allRun = [&] {
+    for (auto* m : allOf<WaveformMotion>(root))
+      if (!m->running()) return false;
+    for (auto* d : allOf<DiscSpin>(root))
+      if (!d->running()) return false;
+    return true;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(allRun, test::kPatienceMs)) << running(root).join(", ").toStdString();
   auto* timer = root->findChild<QObject*>("progressTimer");
   ASSERT_TRUE(timer);
   EXPECT_TRUE(timer->property("running").toBool());
 
-  // Paused: everything stops; the record keeps its angle.
-  QTest::qWait(300);
+  // Paused: everything stops (the colour easing too, once it ends); the
+  // record keeps its angle.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return allOf<DiscSpin>(root).first()->angle() > 0; }, test::kPatienceMs));
   const double angle = allOf<DiscSpin>(root).first()->angle();
-  EXPECT_GT(angle, 0);
   play(false);
-  QTest::qWait(600);  // lets the colour easing end
-  EXPECT_EQ(running(root), QStringList()) << running(root).join(", ").toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return running(root).isEmpty(); }, test::kPatienceMs))
+      << running(root).join(", ").toStdString();
   EXPECT_NEAR(allOf<DiscSpin>(root).first()->angle(), angle, 2.5);
 }
 
@@ -315,7 +315,6 @@ Item {
 }
 
 TEST_F(MediaViews, Screenshots) {
-  if (qEnvironmentVariable("PEBRA_SHOTS_DIR").isEmpty()) GTEST_SKIP() << "PEBRA_SHOTS_DIR not set";
   QQuickItem* root = load(R"(
 Rectangle {
     property var np
@@ -329,7 +328,6 @@ Rectangle {
   play(true);
   for (const char* s : {"classic", "vinyl", "backdrop", "wave"}) {
     root->setProperty("style", s);
-    QTest::qWait(500);
     shoot(QStringLiteral("page-") + s);
   }
 
@@ -356,7 +354,6 @@ Rectangle {
 })",
               {820, 330});
   ASSERT_TRUE(root);
-  QTest::qWait(500);
   shoot("faces-and-pickers");
 }
 TEST_F(MediaViews, SourceAppIconsLoadThroughTheEngine) {
@@ -382,7 +379,8 @@ Item {
   EXPECT_EQ(root->property("none").toMap().value("icon").toString(), "");
   auto* image = named(root, "icon");
   ASSERT_TRUE(image);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return image->property("status").toInt() == 1; }, 5000));  // Image.Ready
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return image->property("status").toInt() == 1; }, test::kPatienceMs));  // Image.Ready
   EXPECT_GT(image->property("sourceSize").toSize().width(), 0);
   platform::Apps::reset();
 }

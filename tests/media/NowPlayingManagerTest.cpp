@@ -15,6 +15,7 @@
 using pebra::NowPlayingInfo;
 using pebra::NowPlayingManager;
 using pebra::test::FakeAdapterProcesses;
+using pebra::test::kPatienceMs;
 
 namespace {
 
@@ -312,7 +313,7 @@ TEST_F(NowPlayingFake, RestartWaitsGrowAndOutputResetsThem) {
     EXPECT_EQ(m.pendingRestartDelay(), expected[i]);
     EXPECT_EQ(spy.count(), 1);  // nothing playing is published, even when already so
     EXPECT_EQ(m.info(), NowPlayingInfo());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake->streamArgs.size() == i + 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake->streamArgs.size() == i + 2; }, kPatienceMs));
     EXPECT_EQ(m.pendingRestartDelay(), 0);
   }
   fake->latest()->feed("x");  // any output proves the adapter healthy
@@ -327,7 +328,7 @@ TEST_F(NowPlayingFake, PartialLineIsLostWhenTheStreamEnds) {
   m.setTimeScale(0.001);
   fake->latest()->feed(R"({"type":"data","payload":{"title":"Lost"})");
   fake->latest()->exit();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return fake->streamArgs.size() == 2u; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fake->streamArgs.size() == 2u; }, kPatienceMs));
   fake->latest()->feed("}\n");
   EXPECT_EQ(m.info(), NowPlayingInfo());
 }
@@ -432,12 +433,12 @@ TEST_F(NowPlayingProcess, ReadsLinesAndRestartsTheChild) {
   m.setTimeScale(0.01);
   QStringList titles;
   QObject::connect(&m, &NowPlayingManager::infoChanged, [&] { titles << m.info().title; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return titles.contains("Three"); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return titles.contains("Three"); }, kPatienceMs));
   const int i = titles.indexOf("Three");
   ASSERT_GE(i, 2);
   EXPECT_EQ(titles.mid(i - 2, 3), QStringList({"One", "Two", "Three"}));
   // The burst ends with the child; it comes back by itself.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return logged().count("stream --no-diff") >= 2; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return logged().count("stream --no-diff") >= 2; }, kPatienceMs));
   m.stop();
   const int runs = logged().size();
   QTest::qWait(200);
@@ -448,14 +449,14 @@ TEST_F(NowPlayingProcess, CommandsAndSnapshotRunTheProgram) {
   qputenv("FAKE_ADAPTER_STREAM", "hold");
   qputenv("FAKE_ADAPTER_GET", R"({"title":"Snap","artist":"S","playing":true,"duration":200})");
   NowPlayingManager m(pebra::test::fixturePath("adapter/fake-adapter.sh"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return m.info().title == QStringLiteral("Held"); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.info().title == QStringLiteral("Held"); }, kPatienceMs));
   EXPECT_EQ(m.info().source, "mpv");
   m.refresh();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return m.info().title == QStringLiteral("Snap"); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.info().title == QStringLiteral("Snap"); }, kPatienceMs));
   m.seek(250);
   m.cycleRepeat();
-  ASSERT_TRUE(
-      QTest::qWaitFor([&] { return logged().contains("repeat 3") && logged().contains("seek 200000000"); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return logged().contains("repeat 3") && logged().contains("seek 200000000"); },
+                              kPatienceMs));
   EXPECT_EQ(logged().first(), "stream --no-diff");
   m.stop();
 }

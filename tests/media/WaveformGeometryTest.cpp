@@ -7,6 +7,7 @@
 
 #include "media/WaveformGeometry.h"
 #include "media/WaveformMotion.h"
+#include "support/TestEnv.h"
 
 using namespace pebra;
 using pebra::waveform::layout;
@@ -122,7 +123,7 @@ TEST(WaveformMotion, RunsOnlyWhilePlayingShownAndBuilt) {
   EXPECT_TRUE(m.running());
 
   QSignalSpy frames(&m, &WaveformMotion::frameChanged);
-  ASSERT_TRUE(frames.wait(500));
+  ASSERT_TRUE(frames.wait(pebra::test::kPatienceMs));
   EXPECT_GT(m.time(), 0);
 
   m.setActive(false);  // hidden

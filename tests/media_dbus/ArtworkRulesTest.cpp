@@ -16,6 +16,7 @@
 #include "support/PrivateDbus.h"
 #include "support/TestEnv.h"
 
+using pebra::test::kPatienceMs;
 using pebra::test::PrivateDbus;
 
 namespace {
@@ -72,7 +73,8 @@ TEST(AdapterArtwork, OnlyRegularLocalFilesUnderTheCap) {
     QProcess get;
     get.start(adapterPath(), {"get"});
     // The fake player answers from this thread's event loop.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return get.state() == QProcess::NotRunning; }, 10000)) << c.url.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return get.state() == QProcess::NotRunning; }, kPatienceMs))
+        << c.url.toStdString();
     const QJsonObject p = QJsonDocument::fromJson(get.readAllStandardOutput()).object();
     EXPECT_EQ(p.value("title").toString(), "Covered") << c.url.toStdString();
     EXPECT_EQ(p.value("bundleIdentifier").toString(), "fakeplayer");

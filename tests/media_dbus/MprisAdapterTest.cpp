@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -26,6 +27,7 @@
 #include "support/TestEnv.h"
 
 using pebra::NowPlayingManager;
+using pebra::test::kPatienceMs;
 using pebra::test::PrivateDbus;
 
 namespace {
@@ -107,14 +109,15 @@ class MprisAdapter : public ::testing::Test {
     p->setStandardOutputFile(QProcess::nullDevice());
     p->setStandardErrorFile(QProcess::nullDevice());
     p->start();
-    ASSERT_TRUE(p->waitForStarted(5000));
+    ASSERT_TRUE(p->waitForStarted(kPatienceMs));
     const QString name = players.empty() ? QStringLiteral("org.mpris.MediaPlayer2.mpv")
                                          : QStringLiteral("org.mpris.MediaPlayer2.mpv.instance%1").arg(p->processId());
     names.push_back(name);
     players.push_back(std::move(p));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return playerProperty(name, "PlaybackStatus").toString() == "Playing"; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return playerProperty(name, "PlaybackStatus").toString() == "Playing"; }, kPatienceMs));
     // The file name stands in as the title until the tags are read.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return metadataTitle(name) == QString::fromLatin1(title); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return metadataTitle(name) == QString::fromLatin1(title); }, kPatienceMs));
   }
 
   QString metadataTitle(const QString& name) {
@@ -174,7 +177,7 @@ struct StreamReader {
 TEST_F(MprisAdapter, StreamCarriesTitlePlayingAndPosition) {
   StreamReader stream;
   stream.start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !stream.payloads.empty(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !stream.payloads.empty(); }, kPatienceMs));
   EXPECT_EQ(stream.payloads.front(), QJsonObject({{"playing", false}}));  // nothing on the bus yet
 
   startPlayer("Alpha Tone");
@@ -192,44 +195,61 @@ TEST_F(MprisAdapter, StreamCarriesTitlePlayingAndPosition) {
 
   // A seek is reported with the new position.
   callPlayer(names[0], "Pause");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !stream.payloads.back().value("playing").toBool(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !stream.payloads.back().value("playing").toBool(); }, kPatienceMs));
   auto m = QDBusMessage::createMethodCall(names[0], "/org/mpris/MediaPlayer2", kPlayerIface, "Seek");
   m << qlonglong(20'000'000);
   conn->call(m, QDBus::Block, 2000);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return stream.payloads.back().value("elapsedTime").toDouble() > 15; }, 5000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return stream.payloads.back().value("elapsedTime").toDouble() > 15; }, kPatienceMs));
 
-  // While nothing changes, nothing is printed.
-  const size_t quiet = stream.raw.size();
+  // While nothing changes, nothing is printed: once what the seek set off
+  // has come out (no line for half a second), no line for 1.5 s more.
+  QElapsedTimer sinceLine;
+  qsizetype lines = stream.raw.size();
+  sinceLine.start();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        if (stream.raw.size() != lines) {
+          lines = stream.raw.size();
+          sinceLine.restart();
+        }
+        return sinceLine.elapsed() >= 500;
+      },
+      kPatienceMs));
   QTest::qWait(1500);
-  EXPECT_EQ(stream.raw.size(), quiet);
+  EXPECT_EQ(stream.raw.size(), lines);
 
   // The player leaving the bus is nothing playing.
   players[0]->kill();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return stream.payloads.back() == QJsonObject({{"playing", false}}); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return stream.payloads.back() == QJsonObject({{"playing", false}});
+      },
+      kPatienceMs));
 }
 
 TEST_F(MprisAdapter, FollowsTheLatestPlayingElseTheLatestChanged) {
   StreamReader stream;
   stream.start();
   startPlayer("First");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return stream.lastTitle() == QStringLiteral("First"); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return stream.lastTitle() == QStringLiteral("First"); }, kPatienceMs));
   startPlayer("Second");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return stream.lastTitle() == QStringLiteral("Second"); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return stream.lastTitle() == QStringLiteral("Second"); }, kPatienceMs));
 
   // Second pauses while First still plays: back to First.
   callPlayer(names[1], "Pause");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return stream.lastTitle() == QStringLiteral("First"); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return stream.lastTitle() == QStringLiteral("First"); }, kPatienceMs));
   EXPECT_TRUE(stream.payloads.back().value("playing").toBool());
 
   // Nothing plays: the one that changed last, First, paused.
   callPlayer(names[0], "Pause");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !stream.payloads.back().value("playing").toBool(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !stream.payloads.back().value("playing").toBool(); }, kPatienceMs));
   EXPECT_EQ(stream.lastTitle(), "First");
 
   // A command goes to the followed player.
   QProcess cmd;
   cmd.start(adapterPath(), {"send", "2"});
-  ASSERT_TRUE(cmd.waitForFinished(10000));
+  ASSERT_TRUE(cmd.waitForFinished(kPatienceMs));
   EXPECT_EQ(cmd.exitCode(), 0);
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return playerProperty(names[0], "PlaybackStatus").toString() == QStringLiteral("Playing"); }, 5000));
@@ -240,7 +260,7 @@ TEST_F(MprisAdapter, OneShotRuns) {
   startPlayer("Snapshot");
   QProcess get;
   get.start(adapterPath(), {"get"});
-  ASSERT_TRUE(get.waitForFinished(10000));
+  ASSERT_TRUE(get.waitForFinished(kPatienceMs));
   const QJsonObject p = QJsonDocument::fromJson(get.readAllStandardOutput()).object();
   EXPECT_EQ(p.value("title").toString(), "Snapshot");
   EXPECT_TRUE(p.value("playing").toBool());
@@ -258,9 +278,9 @@ TEST_F(MprisAdapter, OneShotRuns) {
   for (const Case& c : cases) {
     QProcess cmd;
     cmd.start(adapterPath(), c.args);
-    ASSERT_TRUE(cmd.waitForFinished(10000));
+    ASSERT_TRUE(cmd.waitForFinished(kPatienceMs));
     EXPECT_EQ(cmd.exitCode(), 0) << c.args.join(' ').toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return playerProperty(names[0], c.property) == c.expected; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return playerProperty(names[0], c.property) == c.expected; }, kPatienceMs))
         << c.args.join(' ').toStdString();
   }
 
@@ -268,7 +288,7 @@ TEST_F(MprisAdapter, OneShotRuns) {
                                  QStringList{"stream", "--diff"}, QStringList{}}) {
     QProcess cmd;
     cmd.start(adapterPath(), bad);
-    ASSERT_TRUE(cmd.waitForFinished(10000));
+    ASSERT_TRUE(cmd.waitForFinished(kPatienceMs));
     EXPECT_EQ(cmd.exitCode(), 2) << bad.join(' ').toStdString();
     EXPECT_TRUE(cmd.readAllStandardOutput().isEmpty());
   }
@@ -283,22 +303,27 @@ bool alive(qint64 pid) {
 
 TEST_F(MprisAdapter, StreamEndsWithItsParent) {
   // A shell starts the stream in the background (standard input not a pipe,
-  // so only the parent-death signal can end it) and then exits.
+  // so only the parent-death signal can end it) and exits once the stream
+  // runs (its first line is out) and the shell's own input ends.
+  const QString out = pebra::test::tempRoot() + "/stream-with-parent.out";
   QProcess sh;
-  sh.start("/bin/sh", {"-c", "\"$0\" stream --no-diff </dev/null >/dev/null 2>&1 & echo $!; sleep 0.5", adapterPath()});
-  ASSERT_TRUE(sh.waitForReadyRead(5000));
+  sh.start("/bin/sh",
+           {"-c", "\"$0\" stream --no-diff </dev/null >\"$1\" 2>/dev/null & echo $!; read -r _", adapterPath(), out});
+  ASSERT_TRUE(sh.waitForReadyRead(kPatienceMs));
   const qint64 pid = sh.readLine().trimmed().toLongLong();
   ASSERT_GT(pid, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(out).size() > 0; }, kPatienceMs)) << "the stream never ran";
   EXPECT_TRUE(alive(pid));
-  ASSERT_TRUE(sh.waitForFinished(5000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !alive(pid); }, 5000));
+  sh.closeWriteChannel();
+  ASSERT_TRUE(sh.waitForFinished(kPatienceMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !alive(pid); }, kPatienceMs));
 
   // With a pipe on standard input, its end of file ends the stream too.
   QProcess direct;
   direct.start(adapterPath(), {"stream"});
-  ASSERT_TRUE(direct.waitForStarted(5000));
+  ASSERT_TRUE(direct.waitForStarted(kPatienceMs));
   direct.closeWriteChannel();
-  ASSERT_TRUE(direct.waitForFinished(5000));
+  ASSERT_TRUE(direct.waitForFinished(kPatienceMs));
   EXPECT_EQ(direct.exitCode(), 0);
 }
 
@@ -307,8 +332,8 @@ TEST_F(MprisAdapter, NowPlayingServiceFollowsAndControlsThePlayer) {
   const QByteArray cover = QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(3000, 'c');
   startPlayer("Managed Tone", cover);
   ASSERT_TRUE(
-      QTest::qWaitFor([&] { return manager.info().title == "Managed Tone" && manager.info().isPlaying; }, 10000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return manager.info().hasArtwork(); }, 5000));
+      QTest::qWaitFor([&] { return manager.info().title == "Managed Tone" && manager.info().isPlaying; }, kPatienceMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return manager.info().hasArtwork(); }, kPatienceMs));
   EXPECT_EQ(manager.info().artworkBytes(), cover);
   EXPECT_EQ(manager.info().source, "mpv");
   EXPECT_NEAR(manager.info().duration, 60, 0.5);
@@ -320,12 +345,12 @@ TEST_F(MprisAdapter, NowPlayingServiceFollowsAndControlsThePlayer) {
   manager.playPause();
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return playerProperty(names[0], "PlaybackStatus").toString() == QStringLiteral("Paused"); }, 5000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !manager.info().isPlaying; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !manager.info().isPlaying; }, kPatienceMs));
 
   manager.seek(42);
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return std::abs(playerProperty(names[0], "Position").toLongLong() - 42'000'000) < 1'500'000; }, 5000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(manager.info().position - 42) < 1.5; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(manager.info().position - 42) < 1.5; }, kPatienceMs));
 
   // Beyond the end goes to the end.
   manager.seek(1e12);

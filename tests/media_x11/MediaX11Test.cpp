@@ -18,6 +18,7 @@
 #include "app/UserDefaults.h"
 #include "support/PebraUnderX.h"
 #include "support/PrivateDbus.h"
+#include "support/TestEnv.h"
 
 using namespace pebra::test;
 
@@ -139,7 +140,7 @@ class MediaX11 : public ::testing::Test {
     mpv.setStandardErrorFile(QProcess::nullDevice());
     mpv.start("mpv", {"--no-config", "--script=" + kPlugin, "--ao=null", "--no-video",
                       "--force-media-title=Night Drive", tone});
-    ASSERT_TRUE(mpv.waitForStarted(5000));
+    ASSERT_TRUE(mpv.waitForStarted(kPatienceMs));
     QDBusConnection c = bus->connection();
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -151,12 +152,7 @@ class MediaX11 : public ::testing::Test {
         << "mpv did not appear on the bus";
   }
 
-  void keep(const QImage& shot, const QString& name) {
-    const QString dir = qEnvironmentVariable("PEBRA_SHOTS_DIR");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    shot.save(dir + "/" + name + ".png");
-  }
+  void keep(const QImage& shot, const QString& name) { EXPECT_TRUE(saveShot(shot, name + ".png")); }
 
   QTemporaryDir home;
   std::unique_ptr<PrivateDbus> bus;
@@ -169,7 +165,7 @@ class MediaX11 : public ::testing::Test {
 TEST_F(MediaX11, PlayingTrackWidensTheClosedNotchAndFillsTheMediaPage) {
   auto x = OwnXServer::xvfb("1512x982");
   ASSERT_TRUE(x->ok());
-  x->whiteDesktop({1512, 982});
+  ASSERT_TRUE(x->whiteDesktop({1512, 982}));
   x->moveMouse(kCentre, 700);
   setDefault("startPanel", QStringLiteral("media"));
   // No side items: the bare closed notch is the 180-pixel outline alone.
@@ -178,7 +174,7 @@ TEST_F(MediaX11, PlayingTrackWidensTheClosedNotchAndFillsTheMediaPage) {
   pebra = std::make_unique<PebraProcess>(*x, home.path(), bus->address());
   ASSERT_TRUE(pebra->start());
   QImage shot;
-  ASSERT_TRUE(waitUntil([&] { return isBlack(shot = x->screenshot(), kCentre, 12); }, 10000)) << "no notch";
+  ASSERT_TRUE(waitUntil([&] { return isBlack(shot = x->screenshot(), kCentre, 12); }, kPatienceMs)) << "no notch";
   EXPECT_LE(notchWidthAt(shot, 2), 190) << "the bare notch is wider than its outline";
 
   // A player starts: the closed notch grows past its bare 180 pixels to hold
@@ -197,19 +193,21 @@ TEST_F(MediaX11, PlayingTrackWidensTheClosedNotchAndFillsTheMediaPage) {
   EXPECT_TRUE(isWhite(shot, kCentre, 60)) << "the notch is open";
   // The right wing's bars move while the track plays.
   const QRect rightWing(kCentre + width / 2 - 50, 0, 50, 24);
-  ASSERT_TRUE(waitUntil([&] { return colouredIn(shot = x->screenshot(), rightWing) > 0; }, 5000))
+  ASSERT_TRUE(waitUntil([&] { return colouredIn(shot = x->screenshot(), rightWing) > 0; }, kPatienceMs))
       << "no waveform in the right wing";
   keep(shot, "closed-notch-playing");
   const QImage first = shot.copy(rightWing);
-  EXPECT_TRUE(waitUntil([&] { return x->screenshot().copy(rightWing) != first; }, 3000)) << "the waveform stands still";
+  EXPECT_TRUE(waitUntil([&] { return x->screenshot().copy(rightWing) != first; }, kPatienceMs))
+      << "the waveform stands still";
 
   // Hovering opens the panel on the media page: the title, white on black,
   // right of the cover, under the page heading and above the waveform.
   ASSERT_TRUE(x->moveMouse(kCentre, 40));
   ASSERT_TRUE(x->moveMouse(kCentre, 10));
-  ASSERT_TRUE(waitUntil([&] { return isBlack(shot = x->screenshot(), kCentre, 150); }, 5000)) << "the panel did not open";
+  ASSERT_TRUE(waitUntil([&] { return isBlack(shot = x->screenshot(), kCentre, 150); }, kPatienceMs))
+      << "the panel did not open";
   const QRect titleBand(kCentre - 220, 40, 320, 40);
-  EXPECT_TRUE(waitUntil([&] { return brightIn(shot = x->screenshot(), titleBand) > 60; }, 5000))
+  EXPECT_TRUE(waitUntil([&] { return brightIn(shot = x->screenshot(), titleBand) > 60; }, kPatienceMs))
       << "no title on the media page";
   keep(shot, "media-page");
 }

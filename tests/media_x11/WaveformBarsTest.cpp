@@ -1,6 +1,6 @@
 // The painted waveform row in a real window: bars where the geometry puts
-// them (also when the row overflows the view), and no frame drawn for a step
-// of the motion that moves no bar by a pixel.
+// them (also when the row overflows the view), and no repaint for a step of
+// the motion that moves no bar by a pixel.
 #include <gtest/gtest.h>
 
 #include <QQmlComponent>
@@ -8,10 +8,13 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <atomic>
 #include <memory>
 
 #include "app/QmlTypes.h"
+#include "media/WaveformBars.h"
 #include "media/WaveformMotion.h"
+#include "support/TestEnv.h"
 
 namespace pebra {
 void registerRootViewQmlTypes();
@@ -22,12 +25,26 @@ using namespace pebra;
 
 namespace {
 
+// The painted row, counting its paints (they run on the render thread).
+class CountedBars : public WaveformBars {
+  Q_OBJECT
+
+ public:
+  using WaveformBars::WaveformBars;
+  void paint(QPainter* painter) override {
+    ++paints;
+    WaveformBars::paint(painter);
+  }
+  static inline std::atomic<int> paints = 0;
+};
+
 class WaveformBarsView : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     registerQmlTypes();
     registerRootViewQmlTypes();
     registerMediaViewsQmlTypes();
+    qmlRegisterType<CountedBars>("PebraTest", 1, 0, "CountedBars");
   }
 
   void TearDown() override {
@@ -41,10 +58,14 @@ class WaveformBarsView : public ::testing::Test {
     window = std::make_unique<QQuickWindow>();
     window->resize(200, 40);
     window->setColor(Qt::black);
+    QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), [this] { ++swaps; },
+                     Qt::DirectConnection);
+    CountedBars::paints = 0;
     QQmlComponent component(&engine);
     component.setData(QByteArray(R"(
 import QtQuick
 import Pebra 1.0
+import PebraTest 1.0
 Item {
     id: view
     x: 40; y: 10; width: )") + QByteArray::number(width) +
@@ -53,7 +74,7 @@ Item {
                           " color: \"red\"; active: false; barCount: " +
                           QByteArray::number(bars) + "; playing: " + (playing ? "true" : "false") +
                           " }\n"
-                          "    WaveformBars { motion: m; x: -overhang; width: view.width + 2 * overhang;"
+                          "    CountedBars { motion: m; x: -overhang; width: view.width + 2 * overhang;"
                           " height: view.height }\n"
                           "}\n",
                       QUrl("file:///harness/Bars.qml"));
@@ -67,6 +88,14 @@ Item {
     return item->findChild<WaveformMotion*>("motion");
   }
 
+  // Renders one more frame with nothing changed but the window's colour:
+  // every repaint asked for before it is done once it is on screen.
+  bool renderOnce() {
+    const int before = swaps;
+    window->setColor(window->color() == QColor(Qt::black) ? QColor(0, 0, 1) : QColor(Qt::black));
+    return QTest::qWaitFor([&] { return swaps > before; }, test::kPatienceMs);
+  }
+
   bool red(const QImage& img, double x, double y) {
     const QColor c = img.pixelColor(int(x), int(y));
     return c.red() > 200 && c.green() < 60 && c.blue() < 60;
@@ -75,6 +104,7 @@ Item {
   QQmlEngine engine;
   std::unique_ptr<QQuickWindow> window;
   std::unique_ptr<QObject> created;
+  std::atomic<int> swaps = 0;
 };
 
 }  // namespace
@@ -107,16 +137,15 @@ TEST_F(WaveformBarsView, BarsSitWhereTheRowPutsThem) {
 TEST_F(WaveformBarsView, OnlyStepsThatMoveAPixelAreDrawn) {
   WaveformMotion* m = load(60, 12, true);
   ASSERT_TRUE(m);
-  int frames = 0;
-  QObject::connect(window.get(), &QQuickWindow::afterRendering, window.get(), [&] { ++frames; },
-                   Qt::DirectConnection);
-  QTest::qWait(100);
-  frames = 0;
-  for (int k = 0; k < 5; ++k) {
-    m->advance(1e-6);
-    QTest::qWait(20);
-  }
-  EXPECT_EQ(frames, 0) << "steps that move nothing were drawn";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return CountedBars::paints > 0; }, test::kPatienceMs)) << "the row was never painted";
+  ASSERT_TRUE(renderOnce());  // the window has settled
+  const int painted = CountedBars::paints;
+  for (int k = 0; k < 5; ++k) m->advance(1e-6);
+  ASSERT_TRUE(renderOnce());
+  EXPECT_EQ(CountedBars::paints, painted) << "steps that move nothing were drawn";
   m->advance(0.15);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return frames > 0; }, 2000)) << "a step that moves the bars was not drawn";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return CountedBars::paints > painted; }, test::kPatienceMs))
+      << "a step that moves the bars was not drawn";
 }
+
+#include "WaveformBarsTest.moc"

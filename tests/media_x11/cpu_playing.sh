@@ -2,8 +2,9 @@
 # Measures the CPU time pebra uses while a track plays with the notch
 # closed: starts a private Xvfb and session bus, plays a generated tone in
 # mpv with its MPRIS plugin, runs the built program with XDG folders in a
-# temporary folder, lets it settle, then counts its CPU time (user + system
-# clock ticks from /proc) over 10 s with the pointer away from the notch.
+# temporary folder, waits until its start-up has ended (two seconds in a row
+# under the limit), then counts its CPU time (user + system clock ticks
+# from /proc) over 10 s with the pointer away from the notch.
 # Usage: tests/media_x11/cpu_playing.sh [build dir] [rounds] [bars|equalizer]
 # Exits non-zero when a round reaches 2 % of one core.
 set -euo pipefail
@@ -28,7 +29,8 @@ xte "mousemove 756 700" 2>/dev/null || true
 start_pebra "$build"
 
 hz=$(getconf CLK_TCK)
-sleep 5  # start-up, the adapter's first line and the activity's spring
+# Start-up, the adapter's first line and the activity's spring.
+wait_until_settled "$pebra" $((hz * 2 / 100))
 adapter="$(pgrep -P "$pebra" -f pebra-media-adapter | head -n1 || true)"
 status=0
 for r in $(seq 1 "$rounds"); do

@@ -3,6 +3,7 @@
 // with a fake keyboard grab and fake screens.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -144,14 +145,14 @@ TEST_F(Actions, OpenURLOpensWebAndFileAddressesOnly) {
       {"https://example.com/path?q=1", true},
       {"http://example.com", true},
       {"HTTPS://Example.com", true},
-      {"file:///tmp/notes.txt", true},
+      {"file:///data/notes.txt", true},
       {"ftp://example.com/file", false},
       {"javascript:alert(1)", false},
       {"mailto:someone@example.com", false},
       {"example.com", false},
       {"https://", false},
       {"file://remote.host/share", false},
-      {"file://localhost/tmp/a.txt", true},
+      {"file://localhost/data/a.txt", true},
       {"not a url", false},
       {"https://exa mple.com", false},
       {"", false},
@@ -296,13 +297,13 @@ TEST_F(Actions, OverlaysAreRebuiltOnEveryScreenChangeWhileLocked) {
   // The second screen goes away, a third one comes.
   screens->list = {pebra::test::fakeScreen("HDMI-1", QRect(0, 0, 1024, 768))};
   lock().screensChanged();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return lock().overlays().size() == 1; }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lock().overlays().size() == 1; }, pebra::test::kPatienceMs));
   EXPECT_EQ(lock().overlays()[0]->geometry(), QRect(0, 0, 1024, 768));
 
   screens->list << pebra::test::fakeScreen("DP-2", QRect(1024, 0, 800, 600))
                 << pebra::test::fakeScreen("DP-3", QRect(1824, 0, 800, 600));
   lock().screensChanged();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return lock().overlays().size() == 3; }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lock().overlays().size() == 3; }, pebra::test::kPatienceMs));
   EXPECT_EQ(lock().overlays()[2]->geometry(), QRect(1824, 0, 800, 600));
   EXPECT_EQ(grab->grabs, 1);  // one grab per lock
   EXPECT_TRUE(lock().isLocked());
@@ -324,7 +325,7 @@ TEST_F(Actions, HoldingTheButtonForItsTimeUnlocks) {
   hold->press(100, 20);
   EXPECT_TRUE(hold->holding());
   EXPECT_EQ(hold->label(), "Unlocking…");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !lock().isLocked(); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !lock().isLocked(); }, pebra::test::kPatienceMs));
   EXPECT_TRUE(lock().overlays().isEmpty());
   EXPECT_FALSE(grab->held());
 }
@@ -334,26 +335,37 @@ TEST(KeyboardLockHold, ReleasedEarlyOrMovedTooFarIsCancelled) {
   int completed = 0;
   QObject::connect(&hold, &pebra::KeyboardLockHold::completed, [&] { ++completed; });
 
+  // Nothing completes until the hold's time from t is over. The hold timer
+  // never fires early, so a release seen before that time is a release
+  // before it (a machine too busy to get there in time proves nothing).
+  QElapsedTimer t;
+  const auto nothingCompletesFor = [&](const char* what) {
+    const qint64 rest = pebra::KeyboardLockHold::kHoldMs + 300 - t.elapsed();
+    if (rest <= 300) return;
+    EXPECT_FALSE(QTest::qWaitFor([&] { return completed > 0; }, int(rest))) << what;
+  };
+
+  t.start();
   hold.press(0, 0);
-  QTest::qWait(1400);
+  QTest::qWait(1000);
   hold.release();
   EXPECT_FALSE(hold.holding());
   EXPECT_EQ(hold.label(), "Hold to unlock");
-  QTest::qWait(300);
-  EXPECT_EQ(completed, 0);
+  nothingCompletesFor("released early");
+  completed = 0;
 
+  t.restart();
   hold.press(10, 10);
   hold.move(10 + 60, 10 + 50);  // 78 pt away: still holding
   EXPECT_TRUE(hold.holding());
   hold.move(10 + 60, 10 + 60);  // 84.9 pt away
   EXPECT_FALSE(hold.holding());
-  QTest::qWait(1700);
-  EXPECT_EQ(completed, 0);
+  nothingCompletesFor("moved too far");
+  completed = 0;
 
-  QElapsedTimer t;
+  t.restart();
   hold.press(0, 0);
-  t.start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return completed == 1; }, 3000));
-  EXPECT_GE(t.elapsed(), 1490);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return completed == 1; }, pebra::test::kPatienceMs));
+  EXPECT_GE(t.elapsed(), pebra::KeyboardLockHold::kHoldMs - 10);
   EXPECT_FALSE(hold.holding());
 }

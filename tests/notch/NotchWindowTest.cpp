@@ -11,6 +11,7 @@
 #include "notch/NotchWindow.h"
 #include "support/FakeScreens.h"
 #include "support/FakeWindowShaper.h"
+#include "support/TestEnv.h"
 
 using namespace pebra;
 using pebra::test::FakeScreens;
@@ -114,17 +115,15 @@ TEST_F(NotchWindowFixture, ContentDrawsTheClosedNotchAndShapesTheWindow) {
   ASSERT_TRUE(shape);
   EXPECT_EQ(QRectF(shape->position(), shape->size()), QRectF(666, 0, 180, 24));
 
-  QTest::qWait(20);
   const QRegion expected = filledRegion(NotchShape{10, 7}.path(QRectF(666, 0, 180, 24)));
-  EXPECT_EQ(fake->bounding.value(&w), expected);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fake->bounding.value(&w) == expected; }, test::kPatienceMs));
   EXPECT_EQ(w.drawnRegion(), expected);
   // The region follows a move of an ancestor, too.
   w.rootItem()->setX(10);
-  QTest::qWait(20);
-  EXPECT_EQ(fake->bounding.value(&w), expected.translated(10, 0));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return fake->bounding.value(&w) == expected.translated(10, 0); }, test::kPatienceMs));
   w.rootItem()->setX(0);
-  QTest::qWait(20);
-  EXPECT_EQ(fake->bounding.value(&w), expected);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fake->bounding.value(&w) == expected; }, test::kPatienceMs));
 
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -134,8 +133,7 @@ TEST_F(NotchWindowFixture, ContentDrawsTheClosedNotchAndShapesTheWindow) {
 
   // Hidden outline, nothing drawn; a load failure leaves the content alone.
   shape->setVisible(false);
-  QTest::qWait(20);
-  EXPECT_TRUE(fake->bounding.value(&w).isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fake->bounding.value(&w).isEmpty(); }, test::kPatienceMs));
   EXPECT_FALSE(w.load(engine, QUrl("qrc:/notch/NoSuchFile.qml")));
   EXPECT_EQ(w.rootItem()->findChild<NotchShapeItem*>(), shape);
 
@@ -158,7 +156,7 @@ TEST_F(NotchWindowFixture, FileDragsBecomeCallbacks) {
   host->onDragExit = [&] { ++exits; };
   host->onFileDropAt = [&](const QList<QUrl>& urls, QPointF p) { drops.append({urls, p}); };
 
-  const QList<QUrl> two = {QUrl::fromLocalFile("/tmp/a.png"), QUrl::fromLocalFile("/tmp/b b.txt")};
+  const QList<QUrl> two = {QUrl::fromLocalFile("/data/a.png"), QUrl::fromLocalFile("/data/b b.txt")};
   std::unique_ptr<QMimeData> files(mimeWith(two + QList<QUrl>{QUrl("https://example.org/x")}));
   QDragEnterEvent enter(QPoint(700, 10), Qt::CopyAction | Qt::MoveAction, files.get(), Qt::LeftButton, {});
   QCoreApplication::sendEvent(&w, &enter);

@@ -15,6 +15,7 @@
 #include "app/QmlTypes.h"
 #include "notch/LayoutMeasure.h"
 #include "notch/PanelBlocks.h"
+#include "support/TestEnv.h"
 
 namespace pebra {
 // Registers the layout-measuring attached type that the columns mark parts with.
@@ -23,6 +24,7 @@ void registerRootViewQmlTypes();
 
 using pebra::Meter;
 using pebra::PanelBlocks;
+using pebra::test::kPatienceMs;
 
 TEST(PanelBlocks, ChipColoursByState) {
   struct Case {
@@ -165,10 +167,7 @@ class Gallery : public ::testing::Test {
     QCoreApplication::processEvents();
   }
 
-  void save(const QString& name) {
-    const QImage shot = view.grabWindow();
-    shot.save(QStringLiteral(PEBRA_BINARY_DIR) + "/" + name);
-  }
+  void save(const QString& name) { EXPECT_TRUE(pebra::test::saveShot(view.grabWindow(), name)); }
 
   QTemporaryDir dir;
   QString iconPath;
@@ -246,10 +245,10 @@ TEST_F(Gallery, PressedChipScalesDownAndBack) {
   QQuickItem* face = firstOf(chip, "PressScaleStyle");
   ASSERT_TRUE(face);
   QTest::mousePress(&view, Qt::LeftButton, {}, centreOf(chip));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(face->scale(), 0.88); }, 3000)) << face->scale();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(face->scale(), 0.88); }, kPatienceMs)) << face->scale();
   save("panel-blocks-gallery-pressed.png");
   QTest::mouseRelease(&view, Qt::LeftButton, {}, centreOf(chip));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(face->scale(), 1.0); }, 3000)) << face->scale();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(face->scale(), 1.0); }, kPatienceMs)) << face->scale();
 }
 
 TEST_F(Gallery, RowHighlightAndHitArea) {
@@ -305,8 +304,9 @@ TEST_F(Gallery, ColumnsDividedOnlyBetweenParts) {
   columns->setProperty("parts", QStringList{"player", "cover"});
   EXPECT_EQ(partItem("player"), player);
   ASSERT_EQ(dividers().size(), 1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return player->x() == 0.0; }, 5000)) << player->x();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return dividers().first()->x() == 180.0 + 12; }, 5000)) << dividers().first()->x();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return player->x() == 0.0; }, kPatienceMs)) << player->x();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dividers().first()->x() == 180.0 + 12; }, kPatienceMs))
+      << dividers().first()->x();
   EXPECT_EQ(cover->x(), 180 + 12 + 1 + 12);
 
   // A column that asks for the width gets what the others leave.
@@ -319,9 +319,9 @@ TEST_F(Gallery, ColumnsDividedOnlyBetweenParts) {
   QQuickItem* wide = partItem("player");
   QQuickItem* fixed = partItem("cover");
   ASSERT_TRUE(wide && fixed && wide != player);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return wide->width() == columns->width() - (12 + 1 + 12 + 180); }, 5000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return wide->width() == columns->width() - (12 + 1 + 12 + 180); }, kPatienceMs))
       << wide->width();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return fixed->x() == columns->width() - 180; }, 5000)) << fixed->x();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fixed->x() == columns->width() - 180; }, kPatienceMs)) << fixed->x();
 
   columns->setProperty("divided", false);
   EXPECT_EQ(dividers().size(), 0);

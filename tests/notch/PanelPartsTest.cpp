@@ -9,6 +9,7 @@
 
 #include "notch/LayoutMeasure.h"
 #include "notch/PanelParts.h"
+#include "support/TestEnv.h"
 
 namespace pebra {
 void registerRootViewQmlTypes();
@@ -167,39 +168,39 @@ TEST(LayoutMeasureTest, PartsReportTheirFramesOnlyWhileEditing) {
   ASSERT_TRUE(board) << component.errorString().toStdString();
   LayoutMeasure* space = LayoutMeasure::of(board.get());
   ASSERT_TRUE(space);
-  QTest::qWait(10);
+  const auto reports = [&](const QStringList& keys) {
+    return QTest::qWaitFor([&] { return space->frames().keys() == keys; }, test::kPatienceMs);
+  };
 
   // Not editing: only the directly measured outline reports.
-  EXPECT_EQ(space->frames().keys(), QStringList{"notch"});
+  EXPECT_TRUE(reports({"notch"})) << space->frames().keys().join(", ").toStdString();
   EXPECT_EQ(space->frames().value("notch"), QRectF(3, 4, 10, 10));
   QObject* cover = board->findChild<QObject*>("cover");
   EXPECT_FALSE(cover->property("seen").toBool());
 
   board->setProperty("editing", true);
-  QTest::qWait(10);
+  EXPECT_TRUE(reports({"notch", "partAll", "partcover"})) << space->frames().keys().join(", ").toStdString();
   EXPECT_TRUE(cover->property("seen").toBool());
-  EXPECT_EQ(space->frames().keys(), (QStringList{"notch", "partAll", "partcover"}));
   EXPECT_EQ(space->frames().value("partcover"), QRectF(20 + 5 + 1, 10 + 6 + 2, 50, 40));
 
   // Moving an ancestor re-reports in the space's coordinates.
   QSignalSpy spy(space, &LayoutMeasure::framesChanged);
   board->findChild<QObject*>("page")->setProperty("x", 45);
-  QTest::qWait(10);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return space->frames().value("partcover") == QRectF(20 + 45 + 1, 10 + 6 + 2, 50, 40); }, test::kPatienceMs))
+      << space->frames().value("partcover").x();
   EXPECT_GE(spy.count(), 1);
-  EXPECT_EQ(space->frames().value("partcover"), QRectF(20 + 45 + 1, 10 + 6 + 2, 50, 40));
   EXPECT_EQ(space->framesMap().value("partAll").toRectF(), QRectF(20 + 45 + 60, 18, 30, 40));
 
   // Leaving the editor withdraws the parts.
   board->setProperty("editing", false);
-  QTest::qWait(10);
-  EXPECT_EQ(space->frames().keys(), QStringList{"notch"});
+  EXPECT_TRUE(reports({"notch"})) << space->frames().keys().join(", ").toStdString();
 
   // A part that goes away withdraws its frame.
   board->setProperty("editing", true);
-  QTest::qWait(10);
+  EXPECT_TRUE(reports({"notch", "partAll", "partcover"})) << space->frames().keys().join(", ").toStdString();
   delete board->findChild<QObject*>("All");
-  QTest::qWait(10);
-  EXPECT_EQ(space->frames().keys(), (QStringList{"notch", "partcover"}));
+  EXPECT_TRUE(reports({"notch", "partcover"})) << space->frames().keys().join(", ").toStdString();
 }
 
 }  // namespace

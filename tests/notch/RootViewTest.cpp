@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,6 +28,7 @@
 #include "support/FakeAudio.h"
 #include "support/FakeBluetooth.h"
 #include "support/FakePower.h"
+#include "support/QuickSettle.h"
 #include "support/TestEnv.h"
 
 namespace pebra {
@@ -385,6 +385,7 @@ struct ScreenFixture : RootFixture {
     rootItem->setParentItem(window->contentItem());
     rootItem->setSize(QSizeF(1200, 520));
     window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     settle();
   }
   void TearDown() override {
@@ -393,26 +394,51 @@ struct ScreenFixture : RootFixture {
     delete engine;
     RootFixture::TearDown();
   }
-  void settle(int ms = 1200) { QTest::qWait(ms); }
+  // Waits until the outline has reached the form the model gives and
+  // nothing in the view moves any more.
+  void settle() {
+    const auto atForm = [&] {
+      const auto at = [&](const char* animated, double target) {
+        return qFuzzyCompare(1 + rootItem->property(animated).toDouble(), 1 + target);
+      };
+      return at("formWidth", view->panelWidth()) && at("formHeight", view->outlineHeight()) &&
+             at("formTopRadius", view->topRadius()) && at("formBottomRadius", view->panelBottomRadius()) &&
+             at("formBarWidth", view->barWidth()) && at("formBarHeight", view->barHeight());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(atForm, test::kPatienceMs)) << "the outline did not reach its form";
+    EXPECT_TRUE(test::waitUntilStill(rootItem)) << test::movingUnder(rootItem).join(", ").toStdString();
+  }
 
-  // Grabs the window, checks the outline's size, saves the picture (on grey,
-  // cropped around the notch) when PEBRA_SHOT_DIR is set.
-  Drawn shot(const char* name, int ms = 1200) {
-    settle(ms);
+  // Grabs the settled window and saves the picture (on grey, cropped around
+  // the notch).
+  Drawn shot(const char* name) {
+    settle();
+    return grab(name);
+  }
+  Drawn grab(const char* name) {
     const QImage img = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
     Drawn d = drawnBox(img);
-    if (const QByteArray dir = qgetenv("PEBRA_SHOT_DIR"); !dir.isEmpty()) {
-      QDir().mkpath(QString::fromLocal8Bit(dir));
-      const QImage out = img.copy(0, 0, img.width(), std::min(img.height(), d.box.bottom() + 40));
-      out.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QString::fromLatin1(name) + ".png");
-      if (d.box.width() < 600) {  // small forms also at three times the size
-        const QRect around = d.box.adjusted(-20, 0, 20, 20);
-        img.copy(around)
-            .scaled(around.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QString::fromLatin1(name) + "-x3.png");
-      }
+    const QString file = QStringLiteral("root-view/") + QString::fromLatin1(name);
+    const QImage out = img.copy(0, 0, img.width(), std::min(img.height(), d.box.bottom() + 40));
+    EXPECT_TRUE(test::saveShot(out, file + ".png"));
+    if (d.box.width() < 600) {  // small forms also at three times the size
+      const QRect around = d.box.adjusted(-20, 0, 20, 20);
+      EXPECT_TRUE(test::saveShot(
+          img.copy(around).scaled(around.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation), file + "-x3.png"));
     }
     return d;
+  }
+  // The HUD hides a while after the last key press; a machine too busy to
+  // settle and grab within that while presses again.
+  Drawn hudShot(const char* name) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      hud->performMediaAction(SystemHUDManager::soundUp);
+      settle();
+      Drawn d = grab(name);
+      if (hud->active()) return d;
+    }
+    ADD_FAILURE() << "the HUD never stayed up long enough to be drawn";
+    return {};
   }
   // The outline spans w at its top edge (its flared corners thin out to
   // nothing there) and w − 2 × topRadius below the shoulders.
@@ -458,8 +484,8 @@ TEST_F(ScreenFixture, ClosedFormsAndOpenPanel) {
   postAlert(true);
   expectOutline(shot("07-reminder-alert"), 340, 66);
 
-  showHUD();
-  expectOutline(shot("08-hud", 900), 290, 47);  // before the HUD hides
+  hud->start();
+  expectOutline(hudShot("08-hud"), 290, 47);
 
   controller->setIsOpen(true);
   Drawn home = shot("09-open-home");
@@ -494,6 +520,7 @@ TEST_F(ScreenFixture, ClosedFormsAndOpenPanel) {
   expectOutline(shot("13-open-no-bar"), 920, 292);
 
   controller->setIsOpen(false);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !hud->active(); }, test::kPatienceMs));
   expectOutline(shot("14-closed-alert-again"), 340, 66);  // the HUD has gone
 }
 

@@ -7,6 +7,7 @@
 #include "notch/PanelBlocks.h"
 #include "notch/SidesActivity.h"
 #include "platform/SleepWake.h"
+#include "support/TestEnv.h"
 
 namespace pebra {
 namespace {
@@ -171,8 +172,8 @@ TEST(SidesActivityTest, RefreshesAtTheMinuteAndAfterWake) {
     QSignalSpy looks(&model, &SidesActivity::looksChanged);
     model.setRunning(true);
     EXPECT_EQ(model.minute().time(), QTime(9, 41));
-    QTest::qWait(1300);
-    EXPECT_EQ(model.minute().time(), QTime(9, 42)) << "refreshed as the minute started";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.minute().time() == QTime(9, 42); }, test::kPatienceMs))
+        << "not refreshed as the minute started";
     model.setRunning(false);
     jump = 60;
     QTest::qWait(100);

@@ -3,7 +3,7 @@
 // flowing state and screenshots.
 #include <gtest/gtest.h>
 
-#include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -18,11 +18,14 @@
 #include "notch/Strips.h"
 #include "platform/AppLauncher.h"
 #include "support/FakeLauncher.h"
+#include "support/QuickSettle.h"
+#include "support/TestEnv.h"
 
 using pebra::NotchAction;
 using pebra::NotchButton;
 using pebra::NotchStrip;
 using pebra::Strips;
+using pebra::test::kPatienceMs;
 
 namespace {
 
@@ -33,8 +36,6 @@ QVariantList plain(const NotchStrip& strip) {
   for (const NotchButton& b : strip) out << b.toJson().toVariantMap();
   return out;
 }
-
-const QString kShots = QStringLiteral("/work/shots/strips");
 
 }  // namespace
 
@@ -119,7 +120,6 @@ class StripViews : public ::testing::Test {
   void SetUp() override {
     pebra::registerQmlTypes();
     pebra::registerStripsQmlTypes();
-    QDir().mkpath(kShots);
     auto launcher = std::make_unique<pebra::test::FakeLauncher>();
     launcher_ = launcher.get();
     pebra::platform::Launcher::install(std::move(launcher));
@@ -231,10 +231,11 @@ Rectangle {
   }
 
   void shoot(const QString& name) {
-    QTest::qWait(50);
+    EXPECT_TRUE(pebra::test::waitUntilStill(view.rootObject()))
+        << pebra::test::movingUnder(view.rootObject()).join(", ").toStdString();
     const QImage shot = view.grabWindow();
     ASSERT_FALSE(shot.isNull());
-    ASSERT_TRUE(shot.save(kShots + "/" + name));
+    ASSERT_TRUE(pebra::test::saveShot(shot, "strips/" + name));
   }
 
   QTemporaryDir dir;
@@ -287,13 +288,14 @@ TEST_F(StripViews, LabelsSelectionAndTheDropFlowingOnlyWhileItMoves) {
   EXPECT_DOUBLE_EQ(drop->currentFrame().startX, 89);
   EXPECT_DOUBLE_EQ(drop->currentFrame().endX, 149);
 
-  // On a real clock the movement ends 0.65 s after the change.
+  // On a real clock the movement ends by itself, 0.65 s after the change.
   drop->setClock({});
+  QElapsedTimer t;
+  t.start();
   controller.setActiveView("home");
   EXPECT_TRUE(drop->flowing());
-  QTest::qWait(400);
-  EXPECT_TRUE(drop->flowing());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !drop->flowing(); }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !drop->flowing(); }, kPatienceMs));
+  EXPECT_GE(t.elapsed(), 640) << "the movement ended early";
   EXPECT_DOUBLE_EQ(drop->currentFrame().progress, 1);
 
   // No button opens the page: no selection, no drop, and no movement after.
@@ -338,17 +340,20 @@ TEST_F(StripViews, TooltipOnlyWithShowTooltip) {
   ASSERT_TRUE(media);
   EXPECT_TRUE(media->property("selected").toBool());
   QTest::mouseMove(&view, media->mapToScene(QPointF(13, 13)).toPoint());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return media->property("hovering").toBool(); }, 1000));
-  QTest::qWait(200);  // the fade-in
+  EXPECT_TRUE(QTest::qWaitFor([&] { return media->property("hovering").toBool(); }, kPatienceMs));
+  // The tooltip is the action's label, right-aligned under the button; it
+  // fades in.
+  QQuickItem* tip = nullptr;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (QQuickItem* it : below(view.contentItem())) {
+          if (it->property("text").toString() == NotchAction::openView("media").label()) tip = it->parentItem();
+        }
+        return tip && tip->opacity() > 0.99;
+      },
+      kPatienceMs));
+  ASSERT_TRUE(tip);
   shoot("strips-header-tooltip.png");
-  // The tooltip is the action's label, right-aligned under the button.
-  QQuickItem* tipText = nullptr;
-  for (QQuickItem* it : below(view.contentItem())) {
-    if (it->property("text").toString() == NotchAction::openView("media").label()) tipText = it;
-  }
-  ASSERT_TRUE(tipText);
-  QQuickItem* tip = tipText->parentItem();
-  EXPECT_GT(tip->opacity(), 0.99);
   const QPointF tipTopRight = tip->mapToScene(QPointF(tip->width(), 0));
   const QPointF buttonTopRight = media->mapToScene(QPointF(26, 0));
   EXPECT_NEAR(tipTopRight.x(), buttonTopRight.x(), 0.5);
@@ -358,7 +363,6 @@ TEST_F(StripViews, TooltipOnlyWithShowTooltip) {
   QQuickItem* gear = itemsOf(strip, "NotchIconButton").value(0);
   ASSERT_TRUE(gear);
   QTest::mouseMove(&view, gear->mapToScene(QPointF(10, 10)).toPoint());
-  QTest::qWait(50);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !media->property("hovering").toBool(); }, kPatienceMs));
   EXPECT_FALSE(gear->property("hovering").toBool());
-  EXPECT_FALSE(media->property("hovering").toBool());
 }

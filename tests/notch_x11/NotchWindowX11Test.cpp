@@ -6,14 +6,11 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QTemporaryFile>
 #include <QTest>
 #include <cstdlib>
 #include <cstring>
@@ -21,12 +18,14 @@
 #include <memory>
 
 #include "app/QmlTypes.h"
-#include "support/PebraUnderX.h"
 #include "notch/NotchGeometry.h"
 #include "notch/NotchWindow.h"
 #include "platform/Screens.h"
+#include "support/PebraUnderX.h"
+#include "support/TestEnv.h"
 
 using namespace pebra;
+using pebra::test::kPatienceMs;
 
 namespace {
 
@@ -55,20 +54,20 @@ struct Server {
     wm.start();
     if (!wm.waitForStarted(5000)) return false;
     // Wait until the window manager announces itself on the root window.
-    QElapsedTimer t;
-    t.start();
     const QByteArray dpy = display.toLatin1();
     xcb_connection_t* c = xcb_connect(dpy.constData(), nullptr);
     bool ready = false;
     if (!xcb_connection_has_error(c)) {
       const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
       auto* a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 24, "_NET_SUPPORTING_WM_CHECK"), nullptr);
-      while (!ready && t.elapsed() < 15000) {
-        auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, root, a->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-        ready = r && xcb_get_property_value_length(r) == 4;
-        std::free(r);
-        if (!ready) QTest::qSleep(50);
-      }
+      ready = QTest::qWaitFor(
+          [&] {
+            auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, root, a->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            const bool announced = r && xcb_get_property_value_length(r) == 4;
+            std::free(r);
+            return announced;
+          },
+          kPatienceMs);
       std::free(a);
     }
     xcb_disconnect(c);
@@ -95,12 +94,11 @@ void runScene(const char* variant, bool withWindowManager) {
   env.insert("DISPLAY", server.display);
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert("PEBRA_NOTCH_SCENE", variant);
-  env.insert("PEBRA_NOTCH_SHOT", QDir(PEBRA_BINARY_DIR).filePath(QString("notch-window-%1.png").arg(variant)));
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=NotchWindowScene.*"});
-  ASSERT_TRUE(child.waitForStarted(5000));
-  const bool finished = child.waitForFinished(90000);
+  ASSERT_TRUE(child.waitForStarted(kPatienceMs));
+  const bool finished = child.waitForFinished(100000);
   const QString output = QString::fromLocal8Bit(child.readAll());
   if (!finished) child.kill();
   ASSERT_TRUE(finished) << output.toStdString();
@@ -180,6 +178,17 @@ class Client {
     return QRect(t->dst_x, t->dst_y, g->width, g->height);
   }
 
+  // The window's input shape, in its own coordinates.
+  QRegion inputShape(xcb_window_t w) {
+    auto r = reply(xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, w, XCB_SHAPE_SK_INPUT), nullptr));
+    QRegion out;
+    if (!r) return out;
+    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(r.get());
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r.get()); ++i)
+      out += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+    return out;
+  }
+
   QRect boundingExtents(xcb_window_t w) {
     auto r = reply(xcb_shape_query_extents_reply(c, xcb_shape_query_extents(c, w), nullptr));
     if (!r || !r->bounding_shaped) return {};
@@ -211,19 +220,25 @@ class Client {
     xcb_flush(c);
   }
 
-  // Button presses our own windows received, while Qt keeps running.
-  QList<xcb_window_t> pressesWithin(int ms) {
+  // Button presses our own windows received since the last call, once
+  // `expected` of them have come (a window manager may hold a press back
+  // before it lets it through), and all that came with them. A press goes to
+  // one client only: one that Qt's window got is one ours did not.
+  QList<xcb_window_t> presses(int expected) {
     QList<xcb_window_t> out;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-      QTest::qWait(20);
-      while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
-        if ((e->response_type & 0x7f) == XCB_BUTTON_PRESS)
-          out.append(reinterpret_cast<xcb_button_press_event_t*>(e)->event);
-        std::free(e);
-      }
-    }
+    const auto take = [&](xcb_generic_event_t* e) {
+      if ((e->response_type & 0x7f) == XCB_BUTTON_PRESS)
+        out.append(reinterpret_cast<xcb_button_press_event_t*>(e)->event);
+      std::free(e);
+    };
+    (void)QTest::qWaitFor(
+        [&] {
+          while (xcb_generic_event_t* e = xcb_poll_for_event(c)) take(e);
+          return out.size() >= expected;
+        },
+        kPatienceMs);
+    reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) take(e);
     return out;
   }
 
@@ -248,8 +263,15 @@ class NotchWindowScene : public ::testing::Test {
     if (variant.isEmpty()) GTEST_SKIP() << "runs on a private server started by NotchWindowOnX";
     registerQmlTypes();
     client = std::make_unique<Client>();
+    // Mapped once the window manager gets to it (a scene waits for what it
+    // needs to see).
     desktop = client->makeWindow({0, 0, 1512, 982}, kDesktop & 0xFFFFFF, "_NET_WM_WINDOW_TYPE_DESKTOP");
-    QTest::qWait(300);
+  }
+  static bool desktopAt(const QImage& shot, QPoint p) {
+    return shot.rect().contains(p) && (shot.pixel(p) | 0xFF000000) == kDesktop;
+  }
+  static bool blackAt(const QImage& shot, QPoint p) {
+    return shot.rect().contains(p) && (shot.pixel(p) | 0xFF000000) == 0xFF000000;
   }
   QString variant;
   std::unique_ptr<Client> client;
@@ -273,9 +295,17 @@ TEST_F(NotchWindowScene, ShowsOnlyTheNotchAndLetsClicksThrough) {
   PressCounter presses;
   w.installEventFilter(&presses);
   w.show();
-  QTest::qWait(800);
-
   const auto win = xcb_window_t(w.winId());
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage shot = client->screenshot();
+        return client->rootGeometry(win) == QRect(0, 0, 1512, 520) &&
+               client->boundingExtents(win) == QRect(666, 0, 180, 24) && blackAt(shot, {756, 12}) &&
+               desktopAt(shot, {100, 300});
+      },
+      kPatienceMs))
+      << "the notch window did not come up";
+
   EXPECT_EQ(w.geometry(), QRect(0, 0, 1512, 520));
   EXPECT_EQ(client->rootGeometry(win), QRect(0, 0, 1512, 520));
   EXPECT_EQ(client->boundingExtents(win), QRect(666, 0, 180, 24));
@@ -294,7 +324,7 @@ TEST_F(NotchWindowScene, ShowsOnlyTheNotchAndLetsClicksThrough) {
 
   const QImage shot = client->screenshot();
   ASSERT_FALSE(shot.isNull());
-  if (const QString path = qEnvironmentVariable("PEBRA_NOTCH_SHOT"); !path.isEmpty()) shot.save(path);
+  EXPECT_TRUE(pebra::test::saveShot(shot, QStringLiteral("notch-window-%1.png").arg(variant)));
   auto px = [&](int x, int y) { return shot.pixel(x, y) | 0xFF000000; };
   const QRgb black = 0xFF000000;
   EXPECT_EQ(px(756, 12), black);
@@ -318,28 +348,35 @@ TEST_F(NotchWindowScene, ShowsOnlyTheNotchAndLetsClicksThrough) {
 
   // Click-through: a click in the band and one on the notch reach the desktop.
   client->click({100, 300});
-  EXPECT_EQ(client->pressesWithin(400), QList<xcb_window_t>{desktop});
+  EXPECT_EQ(client->presses(1), QList<xcb_window_t>{desktop});
   client->click({756, 10});
-  EXPECT_EQ(client->pressesWithin(400), QList<xcb_window_t>{desktop});
+  EXPECT_EQ(client->presses(1), QList<xcb_window_t>{desktop});
   EXPECT_EQ(presses.presses, 0);
 
-  // Taking the pointer: only the drawn region does.
+  // Taking the pointer: only the drawn region does. The shape comes over
+  // Qt's connection, the clicks over ours.
   w.setIgnoresMouseEvents(false);
-  QTest::qWait(100);  // the shape comes over Qt's connection, the click over ours
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client->inputShape(win).contains(QPoint(756, 10)); }, kPatienceMs));
+  EXPECT_FALSE(client->inputShape(win).contains(QPoint(100, 300)));
   client->click({756, 10});
-  EXPECT_TRUE(client->pressesWithin(400).isEmpty());
-  EXPECT_EQ(presses.presses, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return presses.presses == 1; }, kPatienceMs)) << presses.presses;
+  EXPECT_TRUE(client->presses(0).isEmpty());
   client->click({100, 300});
-  EXPECT_EQ(client->pressesWithin(400), QList<xcb_window_t>{desktop});
+  EXPECT_EQ(client->presses(1), QList<xcb_window_t>{desktop});
   EXPECT_EQ(presses.presses, 1);
 
   // Above normal windows: one mapped later under the notch stays below it.
   if (variant == "openbox") {
     client->makeWindow({600, 0, 300, 200}, 0xFFFFFF, "_NET_WM_WINDOW_TYPE_NORMAL");
-    QTest::qWait(500);
-    const QImage after = client->screenshot();
+    QImage after;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          after = client->screenshot();
+          return (after.pixel(756, 100) | 0xFF000000) == 0xFFFFFFFF;
+        },
+        kPatienceMs))
+        << "the normal window does not show";
     EXPECT_EQ(after.pixel(756, 12) | 0xFF000000, black);
-    EXPECT_EQ(after.pixel(756, 100) | 0xFF000000, 0xFFFFFFFF);
   }
 }
 
@@ -365,22 +402,25 @@ TEST_F(NotchWindowScene, TakesKeyboardFocusForATextFieldOnly) {
   w.setRootItem(root);
   w.setIgnoresMouseEvents(false);
   w.show();
-  QTest::qWait(800);
+  const auto win = xcb_window_t(w.winId());
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QRegion input = client->inputShape(win);
+        return w.isExposed() && input.contains(QPoint(600, 90)) && input.contains(QPoint(900, 90));
+      },
+      kPatienceMs))
+      << "the window does not take the pointer";
   EXPECT_NE(QGuiApplication::focusWindow(), &w);
 
   // A tap on a control acts but leaves the focus where it was.
   client->click({600, 90});
-  QTest::qWait(400);
-  EXPECT_EQ(root->property("taps").toInt(), 1);
-  EXPECT_NE(QGuiApplication::focusWindow(), &w);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return root->property("taps").toInt() == 1; }, kPatienceMs));
+  EXPECT_FALSE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &w; }, 400)) << "the tap took the focus";
 
   // A click into the text field takes the keyboard.
   client->click({900, 90});
-  QElapsedTimer t;
-  t.start();
-  while (QGuiApplication::focusWindow() != &w && t.elapsed() < 3000) QTest::qWait(50);
-  EXPECT_EQ(QGuiApplication::focusWindow(), &w);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &w; }, kPatienceMs));
   client->key(38);  // "a"
-  QTest::qWait(400);
-  EXPECT_EQ(root->property("text").toString(), "a");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return root->property("text").toString() == "a"; }, kPatienceMs))
+      << root->property("text").toString().toStdString();
 }

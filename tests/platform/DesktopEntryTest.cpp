@@ -14,6 +14,7 @@
 using pebra::platform::DesktopAppLauncher;
 using pebra::platform::DesktopEntries;
 using pebra::platform::LaunchCommand;
+using pebra::test::kPatienceMs;
 
 namespace {
 
@@ -48,13 +49,13 @@ TEST(DesktopEntries, IdsNameAFileInTheFolderOnly) {
 TEST(DesktopEntries, SearchFoldersFollowTheXdgVariables) {
   const QByteArray home = qgetenv("XDG_DATA_HOME");
   const QByteArray dirs = qgetenv("XDG_DATA_DIRS");
-  qputenv("XDG_DATA_HOME", "/tmp/pebra-data");
+  qputenv("XDG_DATA_HOME", "/data/pebra");
   qputenv("XDG_DATA_DIRS", "/opt/share:relative/share::/usr/share/");
   EXPECT_EQ(DesktopEntries::searchDirectories(),
-            (QStringList{"/tmp/pebra-data/applications", "/opt/share/applications", "/usr/share/applications"}));
+            (QStringList{"/data/pebra/applications", "/opt/share/applications", "/usr/share/applications"}));
   qunsetenv("XDG_DATA_DIRS");
   EXPECT_EQ(DesktopEntries::searchDirectories(),
-            (QStringList{"/tmp/pebra-data/applications", "/usr/local/share/applications", "/usr/share/applications"}));
+            (QStringList{"/data/pebra/applications", "/usr/local/share/applications", "/usr/share/applications"}));
   qputenv("XDG_DATA_HOME", home);
   if (dirs.isNull()) qunsetenv("XDG_DATA_DIRS");
   else qputenv("XDG_DATA_DIRS", dirs);
@@ -106,7 +107,7 @@ TEST(DesktopEntries, CommandsFromTheFixtureFolders) {
   EXPECT_EQ(quoted->program, "/opt/My Apps/editor");
   EXPECT_EQ(quoted->arguments,
             (QStringList{"--title", "Say \"hi\" for $5", "--file=", "100%", "a\\b", "plain", "word"}));
-  EXPECT_EQ(quoted->workingDirectory, "/tmp");
+  EXPECT_EQ(quoted->workingDirectory, "/var/empty");
   EXPECT_EQ(DesktopEntries::command("org.example.Quoted.desktop", fixtureDirs()), quoted);
 
   // Found in the second folder.
@@ -149,7 +150,7 @@ TEST(DesktopAppLauncher, StartsTheParsedArgumentListWithoutAShell) {
   qputenv("PEBRA_ARGS_OUT", out.toUtf8());
   DesktopAppLauncher real({dir.filePath("applications")}, &DesktopAppLauncher::startDetached);
   ASSERT_TRUE(real.launch("org.example.Record"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(out); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(out); }, kPatienceMs));
   QFile f(out);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <sys/types.h>
 
+#include "support/TestEnv.h"
+
 namespace pebra::test {
 
 namespace {
@@ -40,8 +42,8 @@ DbusMock::DbusMock(const QString& address, const QDBusConnection& connection, co
   m_proc.setStandardOutputFile(QProcess::nullDevice());
   m_proc.setStandardErrorFile(QProcess::nullDevice());
   m_proc.start(QString::fromLatin1(kPython), args);
-  if (!m_proc.waitForStarted(5000)) return;
-  QDeadlineTimer deadline(15000);
+  if (!m_proc.waitForStarted(kPatienceMs)) return;
+  QDeadlineTimer deadline(kPatienceMs);
   while (!deadline.hasExpired() && m_proc.state() == QProcess::Running) {
     if (m_conn.interface() && m_conn.interface()->isServiceRegistered(m_name).value()) {
       m_ok = true;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryFile>
@@ -14,7 +15,7 @@ namespace pebra::test {
 namespace {
 QString runtimeDir() {
   const QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  return dir.isEmpty() ? QStringLiteral("/tmp") : dir;
+  return dir.isEmpty() ? QDir::tempPath() : dir;
 }
 }  // namespace
 
@@ -35,7 +36,7 @@ DbusMockServer::DbusMockServer(const PrivateDbus& bus, const QString& templateNa
   m_mock.setStandardOutputFile(QProcess::nullDevice());
   // Debian's Python modules belong to Debian's interpreter.
   m_mock.start(QStringLiteral("/usr/bin/python3"), args);
-  m_mock.waitForStarted(5000);
+  m_mock.waitForStarted(kPatienceMs);
 }
 
 DbusMockServer::~DbusMockServer() {

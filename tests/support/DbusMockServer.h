@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "support/PrivateDbus.h"
+#include "support/TestEnv.h"
 
 namespace pebra::test {
 
@@ -23,7 +24,7 @@ class DbusMockServer {
   DbusMockServer& operator=(const DbusMockServer&) = delete;
 
   // Waits (at most timeoutMs) until the service's name is owned on the bus.
-  bool waitForName(const QString& name, int timeoutMs = 10000);
+  bool waitForName(const QString& name, int timeoutMs = kPatienceMs);
   // Logged calls, one per line: "<time> <Method> <arguments…>".
   QStringList calls() const;
   void stop();

@@ -1,23 +1,14 @@
 #include "support/PebraUnderX.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QThread>
+#include <QTest>
 #include <unistd.h>
 
 namespace pebra::test {
 
-bool waitUntil(const std::function<bool()>& pred, int ms) {
-  QDeadlineTimer deadline(ms);
-  while (!deadline.hasExpired()) {
-    if (pred()) return true;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(50);
-  }
-  return pred();
-}
+bool waitUntil(const std::function<bool()>& pred, int ms) { return QTest::qWaitFor(pred, ms); }
 
 std::unique_ptr<OwnXServer> OwnXServer::xvfb(const QString& size) {
   auto x = std::unique_ptr<OwnXServer>(new OwnXServer);
@@ -75,13 +66,13 @@ bool OwnXServer::start(const QString& program, const QStringList& args) {
   m_server.setChildProcessModifier([fds] { ::close(fds[0]); });
   m_server.start();
   ::close(fds[1]);
-  if (!m_server.waitForStarted(5000)) {
+  if (!m_server.waitForStarted(kPatienceMs)) {
     ::close(fds[0]);
     return false;
   }
   QByteArray number;
   char c = 0;
-  QDeadlineTimer deadline(10000);
+  QDeadlineTimer deadline(kPatienceMs);
   while (!deadline.hasExpired() && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
   ::close(fds[0]);
   if (number.isEmpty()) return false;
@@ -126,15 +117,25 @@ QImage OwnXServer::screenshot() const {
   return QImage(path);
 }
 
-void OwnXServer::whiteDesktop(QSize size) {
+bool OwnXServer::whiteDesktop(QSize size) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), m_display);
   m_desktop.setProcessEnvironment(env);
   m_desktop.start(QStringLiteral("xlogo"),
                   {QStringLiteral("-bg"), QStringLiteral("white"), QStringLiteral("-fg"), QStringLiteral("white"),
                    QStringLiteral("-geometry"), QStringLiteral("%1x%2+0+0").arg(size.width()).arg(size.height())});
-  m_desktop.waitForStarted(5000);
-  QThread::msleep(500);
+  if (!m_desktop.waitForStarted(kPatienceMs)) return false;
+  const auto white = [](const QImage& shot, int x, int y) {
+    return shot.rect().contains(x, y) && qRed(shot.pixel(x, y)) > 215 && qGreen(shot.pixel(x, y)) > 215 &&
+           qBlue(shot.pixel(x, y)) > 215;
+  };
+  return waitUntil(
+      [&] {
+        const QImage shot = screenshot();
+        return white(shot, 1, 1) && white(shot, size.width() / 2, size.height() / 2) &&
+               white(shot, size.width() - 2, size.height() - 2);
+      },
+      kPatienceMs);
 }
 
 QString PebraProcess::binary() { return QStringLiteral(PEBRA_BINARY_DIR "/src/pebra"); }
@@ -170,7 +171,7 @@ bool PebraProcess::start() {
   m_process.setStandardOutputFile(QProcess::nullDevice());
   m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   m_process.start(binary(), {});
-  return m_process.waitForStarted(5000);
+  return m_process.waitForStarted(kPatienceMs);
 }
 
 std::optional<int> PebraProcess::runSecondLaunch(int timeoutMs) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "support/PrivateDbus.h"
+#include "support/TestEnv.h"
 
 namespace pebra::test {
 
@@ -25,12 +26,14 @@ class OwnXServer {
   QString display() const { return m_display; }
   bool ok() const { return !m_display.isEmpty(); }
   // Runs an X client to the end (xte, xdotool, import, xrandr).
-  bool run(const QString& program, const QStringList& args, QByteArray* out = nullptr, int timeoutMs = 10000) const;
+  bool run(const QString& program, const QStringList& args, QByteArray* out = nullptr,
+           int timeoutMs = kPatienceMs) const;
   // Moves the pointer as a mouse would (XTest), not by a warp.
   bool moveMouse(int x, int y) const;
   QImage screenshot() const;
-  // A full-screen white window that stands in for the desktop.
-  void whiteDesktop(QSize size);
+  // A full-screen white window that stands in for the desktop; true once
+  // it shows.
+  bool whiteDesktop(QSize size);
 
  private:
   bool start(const QString& program, const QStringList& args);
@@ -50,7 +53,7 @@ class PebraProcess {
   QProcess& process() { return m_process; }
   qint64 pid() const { return m_process.processId(); }
   // Runs a second launch to its end; its exit code, or none on a time-out.
-  std::optional<int> runSecondLaunch(int timeoutMs = 10000);
+  std::optional<int> runSecondLaunch(int timeoutMs = kPatienceMs);
   static QString binary();
 
  private:

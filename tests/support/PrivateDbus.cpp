@@ -3,6 +3,8 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include "support/TestEnv.h"
+
 namespace pebra::test {
 
 namespace {
@@ -21,9 +23,9 @@ PrivateDbus::PrivateDbus(Kind kind) : m_kind(kind) {
   m_daemon.setProcessChannelMode(QProcess::SeparateChannels);
   m_daemon.setStandardErrorFile(QProcess::nullDevice());
   m_daemon.start(QIODevice::ReadOnly);
-  if (!m_daemon.waitForStarted(5000)) return;
+  if (!m_daemon.waitForStarted(kPatienceMs)) return;
   QByteArray line;
-  while (!line.contains('\n') && m_daemon.waitForReadyRead(5000)) line += m_daemon.readAllStandardOutput();
+  while (!line.contains('\n') && m_daemon.waitForReadyRead(kPatienceMs)) line += m_daemon.readAllStandardOutput();
   m_address = QString::fromUtf8(line.trimmed());
 }
 

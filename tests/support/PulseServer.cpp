@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "support/TestEnv.h"
+
 namespace pebra::test {
 
 PulseServer::PulseServer() {
@@ -34,14 +36,14 @@ PulseServer::PulseServer() {
                        QStringLiteral("--disable-shm=yes"), QStringLiteral("-F"), QStringLiteral("/dev/null"),
                        QStringLiteral("--load=module-null-sink"),
                        QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket});
-  if (!m_server.waitForStarted(5000)) {
+  if (!m_server.waitForStarted(kPatienceMs)) {
     m_error = QStringLiteral("pulseaudio did not start");
     return;
   }
   qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < 10000 && m_server.state() == QProcess::Running) {
+  while (t.elapsed() < kPatienceMs && m_server.state() == QProcess::Running) {
     if (QFileInfo::exists(socket) && pactl({QStringLiteral("info")})) {
       m_ok = true;
       return;

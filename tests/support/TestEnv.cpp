@@ -1,6 +1,8 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
 
 namespace pebra::test {
 
@@ -27,5 +29,18 @@ void pointXdgAt(const QString& root) {
 QString tempRoot() { return g_root; }
 
 QString fixturePath(const QString& name) { return QStringLiteral(PEBRA_SOURCE_DIR "/tests/fixtures/") + name; }
+
+QString shotsDir() {
+  QString dir = qEnvironmentVariable("PEBRA_SHOTS_DIR");
+  if (dir.isEmpty()) dir = g_root + QStringLiteral("/shots");
+  QDir().mkpath(dir);
+  return dir;
+}
+
+bool saveShot(const QImage& image, const QString& name) {
+  const QString path = shotsDir() + QLatin1Char('/') + name;
+  QDir().mkpath(QFileInfo(path).path());
+  return image.save(path);
+}
 
 }  // namespace pebra::test

@@ -34,3 +34,20 @@ start_pebra() {
 
 # User + system clock ticks a process has used.
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# Waits until a process has settled after its start: two seconds in a row
+# in which it used at most the given clock ticks each. A busy machine only
+# makes it wait longer; after 120 s the measurement goes ahead and shows
+# what it finds.
+wait_until_settled() {
+  local pid="$1" allowed="$2" calm=0 last now
+  last=$(ticks "$pid")
+  for _ in $(seq 1 120); do
+    sleep 1
+    now=$(ticks "$pid")
+    if ((now - last <= allowed)); then calm=$((calm + 1)); else calm=0; fi
+    last=$now
+    ((calm >= 2)) && return 0
+  done
+  echo "still busy after 120 s" >&2
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStringList>
+
+#include "support/TestEnv.h"
+
+class QObject;
+class QQuickItem;
+
+namespace pebra::test {
+
+// Root and every object under it, through child objects and child items
+// (items made by repeaters and loaders have no object parent).
+QList<QObject*> objectsUnder(QQuickItem* root);
+
+// The animations under root (through child objects and child items) that
+// are running and end by themselves: behaviours on their way to a new
+// value, transitions, timed animations. Animations that loop forever and
+// things that run as long as their content plays (timers, frame
+// animations, waveform motion) do not count.
+QStringList movingUnder(QQuickItem* root);
+
+// Waits until nothing under root moves any more (see movingUnder).
+bool waitUntilStill(QQuickItem* root, int ms = kPatienceMs);
+
+}  // namespace pebra::test
