@@ -113,17 +113,22 @@ TEST_F(BlueZFixture, ActionsReachTheDeviceAndAdapter) {
   const BTDevice d = manager.devices()[0];
   EXPECT_EQ(d.address, kAddr);
   EXPECT_FALSE(d.connected);
+  // A toggle refreshes the list a moment later (and a refresh restarts a
+  // scan): wait for that refresh to have come and gone.
+  QSignalSpy loads(&manager, &BluetoothManager::loadingChanged);
+  const auto refreshedSinceToggle = [&] { return loads.count() >= 2 && !manager.loading(); };
   mock->clearCalls(kDevPath);
   manager.toggle(d);
   ASSERT_TRUE(QTest::qWaitFor([&] { return bool(mock->callsOf(kDevPath).contains("Connect")); }, test::kPatienceMs));
   // The mock's own Connect leaves its property as it was; make it connected for real.
   mock->call("/", kBluezMock, "ConnectDevice", {"hci0", kAddr});
-  // The change and the refresh after the toggle arrive.
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return !manager.loading() && manager.devices().size() == 1 && manager.devices()[0].connected; },
+      [&] { return refreshedSinceToggle() && manager.devices().size() == 1 && manager.devices()[0].connected; },
       test::kPatienceMs));
+  loads.clear();
   manager.toggle(d);
   ASSERT_TRUE(QTest::qWaitFor([&] { return bool(mock->callsOf(kDevPath).contains("Disconnect")); }, test::kPatienceMs));
+  ASSERT_TRUE(QTest::qWaitFor(refreshedSinceToggle, test::kPatienceMs));
 
   mock->clearCalls(kAdapterPath);
   manager.forget(d);

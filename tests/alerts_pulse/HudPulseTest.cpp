@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 #include <functional>
@@ -47,15 +46,17 @@ class HudPulseTest : public ::testing::Test {
     ASSERT_TRUE(hud->hasKeys());
   }
 
-  // Made right after our last write: every notice of the sink from then on
-  // describes the sink as the server has it after that write (the output
-  // drops answers to questions asked before it).
-  std::unique_ptr<QSignalSpy> afterWrite() {
-    return std::make_unique<QSignalSpy>(audio.get(), &platform::AudioOutput::levelChanged);
-  }
-  // Waits until the server's answer to our writes has arrived and been handled.
-  static void settle(QSignalSpy& notices) {
-    ASSERT_TRUE(waitFor([&] { return notices.count() > 0; })) << "the server never told of the change";
+  // Once the server has our writes: waits until whatever it tells of them
+  // has come back and been handled. (It may tell nothing: the output drops
+  // answers to questions asked before its latest write.) An outside change
+  // too small to show is told after them; its level arriving is the sign.
+  void settle() {
+    const std::optional<int> now = server->rawVolume();
+    ASSERT_TRUE(now);
+    const int marker = *now >= 65536 ? *now - 40 : *now + 40;
+    ASSERT_TRUE(server->setRawVolume(marker));
+    ASSERT_TRUE(waitFor([&] { return audio->volume() && std::fabs(*audio->volume() - marker / 65536.0) < 1e-5; }))
+        << "the outside change never arrived";
   }
 
   static test::PulseServer* server;
@@ -70,10 +71,9 @@ test::PulseServer* HudPulseTest::server = nullptr;
 TEST_F(HudPulseTest, UpFromNearlyFullGivesFull) {
   startAt(0.97);
   keys.press(SystemHUDManager::soundUp);
-  const auto notices = afterWrite();
   EXPECT_EQ(hud->state(), (HUDState{HUDKind::volume, 1.0}));
   EXPECT_TRUE(waitFor([&] { return server->rawVolume() == 65536; }));
-  settle(*notices);
+  settle();
   EXPECT_EQ(hud->pulse(), 1) << "our own change must not show again";
   EXPECT_EQ(hud->state(), (HUDState{HUDKind::volume, 1.0}));
 }
@@ -81,10 +81,9 @@ TEST_F(HudPulseTest, UpFromNearlyFullGivesFull) {
 TEST_F(HudPulseTest, DownToZeroShowsMuteWithoutMuting) {
   startAt(0.05);
   keys.press(SystemHUDManager::soundDown);
-  const auto notices = afterWrite();
   EXPECT_EQ(hud->state(), (HUDState{HUDKind::mute, 0}));
   EXPECT_TRUE(waitFor([&] { return server->rawVolume() == 0; }));
-  settle(*notices);
+  settle();
   EXPECT_EQ(hud->state(), (HUDState{HUDKind::mute, 0})) << "the echo must not turn it into a volume indicator";
   EXPECT_EQ(hud->pulse(), 1);
   EXPECT_EQ(server->muted(), false);
@@ -93,12 +92,11 @@ TEST_F(HudPulseTest, DownToZeroShowsMuteWithoutMuting) {
 TEST_F(HudPulseTest, UpWhileMutedUnmutes) {
   startAt(0.5, true);
   keys.press(SystemHUDManager::soundUp);
-  const auto notices = afterWrite();
   ASSERT_TRUE(hud->state());
   EXPECT_EQ(hud->state()->kind, HUDKind::volume);
   EXPECT_NEAR(hud->state()->value, 0.5625, 1e-4);
   EXPECT_TRUE(waitFor([&] { return server->muted() == false && server->rawVolume() == raw(0.5625); }));
-  settle(*notices);
+  settle();
   EXPECT_EQ(hud->pulse(), 1);
 }
 
@@ -122,11 +120,10 @@ TEST_F(HudPulseTest, MuteKeyWritesMuteAndBack) {
   EXPECT_EQ(hud->state(), (HUDState{HUDKind::mute, 0}));
   EXPECT_TRUE(waitFor([&] { return server->muted() == true; }));
   keys.press(SystemHUDManager::mute);
-  const auto notices = afterWrite();
   EXPECT_EQ(hud->state()->kind, HUDKind::volume);
   EXPECT_NEAR(hud->state()->value, 0.3, 1e-4);
   EXPECT_TRUE(waitFor([&] { return server->muted() == false; }));
-  settle(*notices);
+  settle();
   EXPECT_EQ(hud->pulse(), 2);
 }
 

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "app/QmlTypes.h"
+#include "notch/FlowingDrop.h"
 #include "notch/NotchButton.h"
 #include "notch/NotchController.h"
 #include "notch/StripDrop.h"
@@ -288,14 +289,15 @@ TEST_F(StripViews, LabelsSelectionAndTheDropFlowingOnlyWhileItMoves) {
   EXPECT_DOUBLE_EQ(drop->currentFrame().startX, 89);
   EXPECT_DOUBLE_EQ(drop->currentFrame().endX, 149);
 
-  // On a real clock the movement ends by itself, 0.65 s after the change.
+  // On a real clock the movement ends by itself, by the check 0.65 s after
+  // the change, and never before the movement's 0.6 s.
   drop->setClock({});
   QElapsedTimer t;
   t.start();
   controller.setActiveView("home");
   EXPECT_TRUE(drop->flowing());
   EXPECT_TRUE(QTest::qWaitFor([&] { return !drop->flowing(); }, kPatienceMs));
-  EXPECT_GE(t.elapsed(), 640) << "the movement ended early";
+  EXPECT_GE(t.elapsed(), qint64(pebra::FlowingDrop::kDuration * 1000)) << "the movement ended early";
   EXPECT_DOUBLE_EQ(drop->currentFrame().progress, 1);
 
   // No button opens the page: no selection, no drop, and no movement after.
