@@ -100,7 +100,7 @@ struct PageFixture : ::testing::Test {
     page->setPosition({24, 18});
     page->setSize({760 - 48, 300 - 36});
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::kPatienceMs));
   }
   QString textOf(const char* name) {
     QQuickItem* i = page->findChild<QQuickItem*>(name);
@@ -195,7 +195,7 @@ TEST(NotchAlertViewLook, ReminderOnANotchedScreen) {
   view->setParentItem(window.contentItem());
   view->setSize({view->implicitWidth(), view->implicitHeight()});
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::kPatienceMs));
   EXPECT_TRUE(test::saveShot(window.grabWindow(), "alerts-bt/alert-reminder-notched.png"));
   view->setParentItem(nullptr);
 }

@@ -48,7 +48,7 @@ struct Stage {
     view->setSize(size);
     window.resize(size.toSize());
     window.show();
-    return QTest::qWaitForWindowExposed(&window);
+    return QTest::qWaitForWindowExposed(&window, test::kPatienceMs);
   }
   QImage shoot(const QString& name) {
     EXPECT_TRUE(test::waitUntilStill(view)) << test::movingUnder(view).join(", ").toStdString();

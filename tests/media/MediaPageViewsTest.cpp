@@ -100,7 +100,7 @@ class MediaViews : public ::testing::Test {
     if (!item) return nullptr;
     item->setParentItem(window->contentItem());
     window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::kPatienceMs));
     return item;
   }
 

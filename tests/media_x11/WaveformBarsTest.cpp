@@ -84,7 +84,7 @@ Item {
     if (!item) return nullptr;
     item->setParentItem(window->contentItem());
     window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::kPatienceMs));
     return item->findChild<WaveformMotion*>("motion");
   }
 

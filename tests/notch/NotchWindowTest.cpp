@@ -126,7 +126,7 @@ TEST_F(NotchWindowFixture, ContentDrawsTheClosedNotchAndShapesTheWindow) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return fake->bounding.value(&w) == expected; }, test::kPatienceMs));
 
   w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, pebra::test::kPatienceMs));
   const QImage image = w.grabWindow();
   EXPECT_EQ(image.pixelColor(756, 12), QColor(Qt::black));
   EXPECT_EQ(image.pixelColor(667, 1).alpha(), 255);  // the shoulder reaches the top edge

@@ -153,7 +153,7 @@ class Gallery : public ::testing::Test {
     root = view.rootObject();
     root->setProperty("appIcon", QUrl::fromLocalFile(iconPath).toString());
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kPatienceMs));
   }
 
   QQuickItem* item(const char* name) {

@@ -385,7 +385,7 @@ struct ScreenFixture : RootFixture {
     rootItem->setParentItem(window->contentItem());
     rootItem->setSize(QSizeF(1200, 520));
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test::kPatienceMs));
     settle();
   }
   void TearDown() override {

@@ -183,7 +183,7 @@ Rectangle {
     view.setSource(QUrl::fromLocalFile(dir.filePath("Scene.qml")));
     ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kPatienceMs));
     row = view.rootObject()->findChild<QQuickItem*>("bottomRow");
     strip = view.rootObject()->findChild<QQuickItem*>("rightStrip");
     ASSERT_TRUE(row && strip);
