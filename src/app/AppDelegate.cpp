@@ -40,6 +40,8 @@
 #include "settings/SettingsWindowController.h"
 #include "shelf/DropActionsController.h"
 #include "shelf/NotchDropWindow.h"
+#include "snapping/SnapHotkeys.h"
+#include "snapping/WindowSnapper.h"
 
 namespace pebra {
 
@@ -506,6 +508,8 @@ void AppDelegate::setupMouseMonitor() {
   connect(pointer, &platform::PointerMonitor::moved, this, [this, pointer] {
     if (pointer->buttonHeld() || (m_dropWindow && m_dropWindow->armed())) updateDropArming(*pointer);
   });
+  // The snap hot keys follow snapKeys and snapShortcuts.
+  SnapHotkeys::follow(*m_settings, this);
 }
 
 void AppDelegate::updateDropArming(const platform::PointerMonitor& pointer) {
@@ -610,6 +614,9 @@ void AppDelegate::connectRootView() {
                                             settingsTabFromRaw(tab));
   });
   connect(view, &NotchRootView::quitRequested, this, [] { QCoreApplication::quit(); });
+  connect(view, &NotchRootView::snapRequested, this, [](const QString& layout) {
+    if (const auto l = snapLayout::fromRawValue(layout)) WindowSnapper::run(*l);
+  });
   // The artwork colour is averaged in the background and fed back to the view.
   if (!m_artworkColor) m_artworkColor = std::make_unique<ArtworkColor>();
   connect(view, &NotchRootView::artworkChanged, m_artworkColor.get(),

@@ -82,7 +82,6 @@ void PointerPolicy::setupMouseMonitor(platform::PointerMonitor* pointer) {
     });
   });
   // The window-drag tracker joins here (window snapping).
-  // The snap hot-key subscription joins here (window snapping).
 }
 
 void PointerPolicy::setScreen(const platform::ScreenInfo& screen) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/X11Connection.h"
+#include "platform/X11KeyGrab.h"
 
 namespace pebra::platform {
 
@@ -26,9 +27,13 @@ xcb_keysym_t keysymOf(int code) {
   }
 }
 
-// The key is grabbed alone and with Caps Lock and Num Lock, so those do not
-// hide it.
-const uint16_t lockMasks[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
+// Every X key code of the media codes, without modifiers.
+QList<x11::KeyCombo> combosOf(const QHash<int, QList<quint8>>& keycodes, const QList<int>& codes) {
+  QList<x11::KeyCombo> out;
+  for (int code : codes)
+    for (quint8 k : keycodes.value(code)) out.append({k, 0});
+  return out;
+}
 }  // namespace
 
 X11MediaKeys::X11MediaKeys(QObject* parent) : MediaKeys(parent) {
@@ -58,19 +63,9 @@ bool X11MediaKeys::grabAll(const QList<int>& codes) {
   for (int code : codes)
     if (!m_held.contains(code)) fresh.append(code);
   bool ok = true;
-  QList<xcb_void_cookie_t> cookies;
-  for (int code : fresh) {
+  for (int code : fresh)
     if (m_keycodes.value(code).isEmpty()) ok = false;
-    for (quint8 k : m_keycodes.value(code))
-      for (uint16_t mods : lockMasks)
-        cookies.append(xcb_grab_key_checked(c, 0, root, mods, k, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-  }
-  for (const xcb_void_cookie_t& cookie : cookies) {
-    if (xcb_generic_error_t* e = xcb_request_check(c, cookie)) {
-      ok = false;
-      std::free(e);
-    }
-  }
+  if (x11::grabKeys(c, root, combosOf(m_keycodes, fresh)).contains(false)) ok = false;
   for (int code : fresh) m_held.insert(code);
   if (!ok) {
     ungrab(fresh);
@@ -86,14 +81,10 @@ bool X11MediaKeys::grabAll(const QList<int>& codes) {
 void X11MediaKeys::ungrab(const QList<int>& codes) {
   xcb_connection_t* c = x11::connection();
   const xcb_window_t root = x11::rootWindow();
-  for (int code : codes) {
-    if (!m_held.remove(code) || !c) continue;
-    // Only our own grabs are removed: a key another client holds is
-    // not ours to ungrab, and X ignores ungrabs of other clients' grabs.
-    for (quint8 k : m_keycodes.value(code))
-      for (uint16_t mods : lockMasks) xcb_ungrab_key(c, k, root, mods);
-  }
-  if (c) xcb_flush(c);
+  QList<int> held;
+  for (int code : codes)
+    if (m_held.remove(code)) held.append(code);
+  x11::ungrabKeys(c, root, combosOf(m_keycodes, held));
 }
 
 MediaKeys::Grabbed X11MediaKeys::grab(bool brightness) {
@@ -106,15 +97,12 @@ MediaKeys::Grabbed X11MediaKeys::grab(bool brightness) {
 void X11MediaKeys::release() { ungrab(QList<int>(m_held.begin(), m_held.end())); }
 
 bool X11MediaKeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-  if (eventType != "xcb_generic_event_t" || m_held.isEmpty()) return false;
-  auto* ev = static_cast<xcb_generic_event_t*>(message);
-  const uint8_t type = ev->response_type & 0x7f;
-  if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
-  auto* key = reinterpret_cast<xcb_key_press_event_t*>(ev);
-  if (key->event != x11::rootWindow()) return false;
+  if (m_held.isEmpty()) return false;
+  const xcb_key_press_event_t* key = x11::rootKeyEvent(eventType, message);
+  if (!key) return false;
   for (int code : m_held) {
     if (!m_keycodes.value(code).contains(key->detail)) continue;
-    if (type == XCB_KEY_PRESS) emit pressed(code);
+    if ((key->response_type & 0x7f) == XCB_KEY_PRESS) emit pressed(code);
     return true;  // handled keys are swallowed, up or down
   }
   return false;

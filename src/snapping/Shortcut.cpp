@@ -1,7 +1,11 @@
 #include "snapping/Shortcut.h"
 
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <cmath>
+
+#include "platform/KeyboardLayout.h"
+#include "platform/VirtualKeys.h"
 
 namespace pebra {
 
@@ -29,6 +33,39 @@ QString Shortcut::namedKey(quint32 key) {
     case 53: return QStringLiteral("\u238B");
     default: return {};
   }
+}
+
+QString Shortcut::character(quint32 key) {
+  if (key > 0xFFFF) return {};
+  return platform::KeyboardLayouts::get().character(key);
+}
+
+QString Shortcut::text() const {
+  if (modifiers == 0) return {};
+  QString out;
+  if (modifiers & control) out += QStringLiteral("\u2303");
+  if (modifiers & option) out += QStringLiteral("\u2325");
+  if (modifiers & shift) out += QStringLiteral("\u21E7");
+  if (modifiers & command) out += QStringLiteral("\u2318");
+  const QString named = namedKey(key);
+  return out + (named.isEmpty() ? character(key).toUpper() : named);
+}
+
+std::optional<Shortcut> Shortcut::fromX(quint32 xKeycode, quint32 xState) {
+  // X's modifier bits: Shift 1, Control 4, Mod1 8, Mod4 64.
+  quint32 mods = 0;
+  if (xState & 0x08) mods |= option;
+  if (xState & 0x04) mods |= control;
+  if (xState & 0x40) mods |= command;
+  if (mods == 0) return std::nullopt;
+  if (xState & 0x01) mods |= shift;
+  const auto key = platform::virtualKeys::fromX(xKeycode);
+  if (!key) return std::nullopt;
+  return Shortcut{*key, mods};
+}
+
+std::optional<Shortcut> Shortcut::fromKeyEvent(const QKeyEvent& event) {
+  return fromX(event.nativeScanCode(), event.nativeModifiers());
 }
 
 QJsonObject Shortcut::toJson() const {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+class QKeyEvent;
+
 namespace pebra {
 
 // One hot-key combination: a virtual key code and a modifier mask (command
@@ -33,6 +35,20 @@ struct Shortcut {
   // Keys shown by a symbol instead of their character (arrows, Return,
   // Delete, Tab, Space, Escape); empty for any other key code.
   static QString namedKey(quint32 key);
+  // What the key types on the current keyboard layout, without modifiers;
+  // empty for codes above 16 bits and where there is no layout.
+  static QString character(quint32 key);
+  // The modifiers' glyphs in the order control, option, shift, command, then
+  // the key's symbol or its upper-cased character; empty without modifiers.
+  QString text() const;
+
+  // The combination of a key press as X reports it (key code and modifier
+  // state). None unless control, option (Mod1) or command (Mod4) is held;
+  // shift joins them, locks and other modifiers are ignored. A key the
+  // virtual key table does not know gives none too.
+  static std::optional<Shortcut> fromX(quint32 xKeycode, quint32 xState);
+  // The same from a key event's native scan code and modifiers.
+  static std::optional<Shortcut> fromKeyEvent(const QKeyEvent& event);
 
   // {"key":123,"modifiers":6144}
   QJsonObject toJson() const;

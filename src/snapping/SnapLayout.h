@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <optional>
 
@@ -32,6 +34,14 @@ enum class SnapLayout {
   restore,
 };
 
+// What a pointer at a screen edge asks for: the layout, and whether every
+// edge it is at borders another screen.
+struct SnapEdge {
+  SnapLayout layout;
+  bool shared = false;
+  friend bool operator==(const SnapEdge&, const SnapEdge&) = default;
+};
+
 namespace snapLayout {
 
 // All 19 layouts in declaration order.
@@ -55,6 +65,21 @@ const QList<QList<SnapLayout>>& groups();
 const QList<SnapLayout>& panel();
 // leftThird, centerThird and rightThird.
 bool isThird(SnapLayout layout);
+
+// Frames here have their origin at the bottom left, y upwards: a QRectF's
+// y() is its lowest edge.
+
+// Fractions of a frame, y measured from the top; the last five layouts
+// hold the whole frame.
+QRectF unitRect(SnapLayout layout);
+// The layout's part of a frame. On a portrait frame (taller than wide) the
+// thirds and two-thirds are bands at the same fractions from the top.
+QRectF rect(SnapLayout layout, const QRectF& frame);
+// The layout a pointer near an edge of its screen's frame asks for, or none
+// away from every edge. An edge reaches 5 pt into the screen, 24 pt where
+// another screen lies beyond it; the side edges come before the top, the
+// top before the bottom.
+std::optional<SnapEdge> edge(const QPointF& pointer, const QRectF& screen, const QList<QRectF>& others);
 
 }  // namespace snapLayout
 
