@@ -90,10 +90,12 @@ void X11WindowSystem::handle(xcb_generic_event_t* ev) {
     case XCB_DESTROY_NOTIFY: {
       const xcb_window_t w = reinterpret_cast<xcb_destroy_notify_event_t*>(ev)->window;
       m_selected.remove(w);
-      m_changing.remove(w);
       m_changed.remove(w);
-      if (m_watched.remove(w))
-        QMetaObject::invokeMethod(this, [this, w] { emit windowDestroyed(w); }, Qt::QueuedConnection);
+      const bool watched = m_watched.remove(w);
+      // The server may have given the id to a new window that is being
+      // changed right now: select on it again (an error when there is none).
+      if (m_changing.contains(w)) updateSelection(w);
+      if (watched) emit windowDestroyed(w);
       break;
     }
     default:
@@ -300,12 +302,21 @@ void X11WindowSystem::updateSelection(WindowRef window) {
   const bool want = m_watched.contains(window) || m_changing.value(window) > 0;
   if (want == m_selected.contains(window)) return;
   const uint32_t mask = want ? XCB_EVENT_MASK_STRUCTURE_NOTIFY : 0;
-  xcb_change_window_attributes(m_c, window, XCB_CW_EVENT_MASK, &mask);
-  xcb_flush(m_c);
-  if (want)
-    m_selected.insert(window);
-  else
+  if (!want) {
+    xcb_change_window_attributes(m_c, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(m_c);
     m_selected.remove(window);
+    return;
+  }
+  // A window that is gone already sends no DestroyNotify: report it now.
+  xcb_generic_error_t* e =
+      xcb_request_check(m_c, xcb_change_window_attributes_checked(m_c, window, XCB_CW_EVENT_MASK, &mask));
+  if (!e) {
+    m_selected.insert(window);
+    return;
+  }
+  std::free(e);
+  if (m_watched.remove(window)) emit windowDestroyed(window);
 }
 
 void X11WindowSystem::beginChanges(WindowRef window) {
@@ -325,14 +336,19 @@ void X11WindowSystem::endChanges(WindowRef window) {
 
 void X11WindowSystem::waitForChange(WindowRef window, int ms) {
   if (!trusted()) return;
+  // The manager answers a batch of requests with a burst of notifications
+  // (the client's resize, then the synthetic ones of each request): after
+  // the first, the wait goes on while more follow closely.
+  constexpr int kBurstGapMs = 2;
   const QDeadlineTimer deadline(ms, Qt::PreciseTimer);
+  bool seen = false;
   for (;;) {
     readEvents(true);
-    if (m_changed.remove(window)) return;
+    if (m_changed.remove(window)) seen = true;
     const qint64 left = deadline.remainingTime();
     if (left <= 0 || xcb_connection_has_error(m_c)) return;
     pollfd fd{xcb_get_file_descriptor(m_c), POLLIN, 0};
-    ::poll(&fd, 1, int(left));
+    if (::poll(&fd, 1, seen ? int(std::min<qint64>(left, kBurstGapMs)) : int(left)) == 0 && seen) return;
   }
 }
 

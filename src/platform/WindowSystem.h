@@ -50,15 +50,19 @@ class WindowSystem : public QObject {
   // waitForChange() can see them.
   virtual void beginChanges(WindowRef window) = 0;
   virtual void endChanges(WindowRef window) = 0;
-  // Blocks until the window changed since the last wait, or for at most ms.
+  // Blocks until the window has changed since the last wait and the changes
+  // have come to rest, or for at most ms.
   virtual void waitForChange(WindowRef window, int ms) = 0;
-  // While watched, a window's end is reported by windowDestroyed().
+  // While watched, a window's end is reported by windowDestroyed(); a
+  // window that is gone already is reported at once.
   virtual void watch(WindowRef window, bool on) = 0;
   // The pointer's position.
   virtual QPointF pointer() = 0;
 
  signals:
-  // Delivered on a later turn of the event loop.
+  // As soon as the end is seen, which may be inside another call. Events
+  // and replies keep the server's order, so the report comes before
+  // anything read of a new window that got the same id.
   void windowDestroyed(WindowRef window);
 };
 

@@ -122,6 +122,7 @@ const QHash<Window, WindowSnapper::Saved>& WindowSnapper::saved() { return table
 bool WindowSnapper::resized() { return s_resized; }
 
 void WindowSnapper::reset() {
+  for (auto k = table().keyBegin(); k != table().keyEnd(); ++k) windows().watch(*k, false);
   table().clear();
   s_resized = false;
 }
@@ -321,9 +322,9 @@ std::optional<Window> WindowSnapper::window(const QPointF& point) {
 void WindowSnapper::restoreSize(Window window) {
   const auto it = table().constFind(window);
   if (it == table().constEnd()) return;
-  const auto c = frame(window);
-  if (!c) return;
   const Saved entry = *it;
+  const auto c = frame(window);
+  if (!c || !table().contains(window)) return;
   forget(window);
   if (std::abs(c->width() - entry.placed.width()) < kSame && std::abs(c->height() - entry.placed.height()) < kSame) {
     windows().setSize(window, entry.original.size());
