@@ -1,0 +1,107 @@
+// The delegate's part in snapping: the hot keys follow the settings, and the
+// panel menu's layouts reach the window mover.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "app/AppDelegate.h"
+#include "app/AppSettings.h"
+#include "app/UserDefaults.h"
+#include "notch/NotchGeometry.h"
+#include "notch/NotchRootView.h"
+#include "notch/NotchWindow.h"
+#include "snapping/SnapHotkeys.h"
+#include "snapping/WindowSnapper.h"
+#include "support/FakeBell.h"
+#include "support/FakeClock.h"
+#include "support/FakeHotKeys.h"
+#include "support/FakeNotifications.h"
+#include "support/FakePointer.h"
+#include "support/FakeScreens.h"
+#include "support/FakeWindowShaper.h"
+#include "support/FakeWindowSystem.h"
+
+using namespace pebra;
+
+namespace {
+
+class SnapWiring : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SystemScreens::install(std::make_unique<test::FakeScreens>(
+        QList<platform::ScreenInfo>{test::fakeScreen("A", QRect(0, 0, 1512, 982), 0, 1u)}));
+    platform::WindowShaping::install(std::make_unique<test::FakeWindowShaper>());
+    platform::Notifications::install(std::make_unique<test::FakeNotifications>());
+    platform::SystemBell::install(std::make_unique<test::FakeBell>());
+    auto keys = std::make_unique<test::FakeHotKeys>();
+    hotKeys = keys.get();
+    platform::SystemHotKeys::install(std::move(keys));
+    auto windows = std::make_unique<test::FakeWindowSystem>();
+    ws = windows.get();
+    platform::Windows::install(std::move(windows));
+    NotchScreen::setNotchID(std::nullopt);
+    UserDefaults::standard().setValue("welcomeSeen", true);
+    AppSettings::shared().setSnapKeys(true);
+  }
+  void TearDown() override {
+    d.reset();
+    AppSettings::shared().setSnapKeys(true);
+    UserDefaults::standard().remove("welcomeSeen");
+    QCoreApplication::processEvents();
+    SnapHotkeys::shared().set({});
+    WindowSnapper::reset();
+    platform::Windows::reset();
+    platform::SystemHotKeys::reset();
+    platform::SystemBell::reset();
+    platform::Notifications::reset();
+    platform::WindowShaping::reset();
+    platform::SystemScreens::reset();
+  }
+  AppDelegate& launch() {
+    AppDelegate::Environment env;
+    env.queue = &clock;
+    env.pointer = &pointer;
+    env.adapterProgram = QString();
+    env.handleTerminateSignal = false;
+    d = std::make_unique<AppDelegate>(env);
+    d->applicationDidFinishLaunching();
+    return *d;
+  }
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+
+  test::FakeClock clock;
+  test::FakePointer pointer;
+  test::FakeHotKeys* hotKeys = nullptr;
+  test::FakeWindowSystem* ws = nullptr;
+  std::unique_ptr<AppDelegate> d;
+};
+
+}  // namespace
+
+TEST_F(SnapWiring, HotKeysFollowSnapKeysFromTheTurnAfterLaunch) {
+  launch();
+  EXPECT_TRUE(hotKeys->registered.isEmpty());
+  settle();
+  EXPECT_EQ(hotKeys->registered.size(), 19);
+  AppSettings::shared().setSnapKeys(false);
+  settle();
+  EXPECT_TRUE(hotKeys->registered.isEmpty());
+  AppSettings::shared().setSnapKeys(true);
+  settle();
+  EXPECT_EQ(hotKeys->registered.size(), 19);
+}
+
+TEST_F(SnapWiring, MenuLayoutRunsOnTheFocusedWindow) {
+  ws->windows[4].frame = {100, 100, 400, 300};
+  ws->focused = 4;
+  AppDelegate& delegate = launch();
+  ASSERT_TRUE(delegate.window());
+  auto* view = delegate.window()->findChild<NotchRootView*>();
+  ASSERT_TRUE(view);
+  view->triggerMenu("snap.leftHalf");
+  EXPECT_EQ(ws->windows[4].frame, QRectF(0, 0, 756, 982));
+  view->triggerMenu("snap.restore");
+  EXPECT_EQ(ws->windows[4].frame, QRectF(100, 100, 400, 300));
+}
