@@ -7,9 +7,8 @@
 #include "app/UserDefaults.h"
 #include "snapping/SnapHotkeys.h"
 #include "snapping/WindowSnapper.h"
-#include "support/FakeHotKeys.h"
+#include "SnapFakes.h"
 #include "support/FakeScreens.h"
-#include "support/FakeWindowSystem.h"
 
 using namespace pebra;
 using L = SnapLayout;
@@ -25,25 +24,12 @@ QMap<L, Shortcut> defaults() {
 class SnapHotkeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto keys = std::make_unique<test::FakeHotKeys>();
-    hotKeys = keys.get();
-    platform::SystemHotKeys::install(std::move(keys));
-    auto windows = std::make_unique<test::FakeWindowSystem>();
-    ws = windows.get();
-    platform::Windows::install(std::move(windows));
     platform::SystemScreens::install(std::make_unique<test::FakeScreens>(QList<platform::ScreenInfo>{
         test::fakeScreen("A", QRect(0, 0, 1440, 900)), test::fakeScreen("B", QRect(1440, 0, 1440, 900))}));
     ws->windows[1].frame = {100, 100, 400, 300};
     ws->focused = 1;
-    WindowSnapper::reset();
   }
-  void TearDown() override {
-    SnapHotkeys::shared().set({});
-    WindowSnapper::reset();
-    platform::SystemHotKeys::reset();
-    platform::Windows::reset();
-    platform::SystemScreens::reset();
-  }
+  void TearDown() override { platform::SystemScreens::reset(); }
   // The layout indices registered, in order.
   QList<quint32> registeredNumbers() const {
     QList<quint32> out;
@@ -59,8 +45,9 @@ class SnapHotkeysTest : public ::testing::Test {
     return out;
   }
 
-  test::FakeHotKeys* hotKeys = nullptr;
-  test::FakeWindowSystem* ws = nullptr;
+  test::SnapFakes fakes;
+  test::FakeHotKeys* hotKeys = fakes.hotKeys;
+  test::FakeWindowSystem* ws = fakes.windows;
 };
 
 }  // namespace

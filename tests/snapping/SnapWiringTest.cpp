@@ -10,16 +10,13 @@
 #include "notch/NotchGeometry.h"
 #include "notch/NotchRootView.h"
 #include "notch/NotchWindow.h"
-#include "snapping/SnapHotkeys.h"
-#include "snapping/WindowSnapper.h"
+#include "SnapFakes.h"
 #include "support/FakeBell.h"
 #include "support/FakeClock.h"
-#include "support/FakeHotKeys.h"
 #include "support/FakeNotifications.h"
 #include "support/FakePointer.h"
 #include "support/FakeScreens.h"
 #include "support/FakeWindowShaper.h"
-#include "support/FakeWindowSystem.h"
 
 using namespace pebra;
 
@@ -33,12 +30,6 @@ class SnapWiring : public ::testing::Test {
     platform::WindowShaping::install(std::make_unique<test::FakeWindowShaper>());
     platform::Notifications::install(std::make_unique<test::FakeNotifications>());
     platform::SystemBell::install(std::make_unique<test::FakeBell>());
-    auto keys = std::make_unique<test::FakeHotKeys>();
-    hotKeys = keys.get();
-    platform::SystemHotKeys::install(std::move(keys));
-    auto windows = std::make_unique<test::FakeWindowSystem>();
-    ws = windows.get();
-    platform::Windows::install(std::move(windows));
     NotchScreen::setNotchID(std::nullopt);
     UserDefaults::standard().setValue("welcomeSeen", true);
     AppSettings::shared().setSnapKeys(true);
@@ -48,10 +39,6 @@ class SnapWiring : public ::testing::Test {
     AppSettings::shared().setSnapKeys(true);
     UserDefaults::standard().remove("welcomeSeen");
     QCoreApplication::processEvents();
-    SnapHotkeys::shared().set({});
-    WindowSnapper::reset();
-    platform::Windows::reset();
-    platform::SystemHotKeys::reset();
     platform::SystemBell::reset();
     platform::Notifications::reset();
     platform::WindowShaping::reset();
@@ -73,8 +60,9 @@ class SnapWiring : public ::testing::Test {
 
   test::FakeClock clock;
   test::FakePointer pointer;
-  test::FakeHotKeys* hotKeys = nullptr;
-  test::FakeWindowSystem* ws = nullptr;
+  test::SnapFakes fakes;
+  test::FakeHotKeys* hotKeys = fakes.hotKeys;
+  test::FakeWindowSystem* ws = fakes.windows;
   std::unique_ptr<AppDelegate> d;
 };
 
