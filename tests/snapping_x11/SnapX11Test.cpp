@@ -73,7 +73,7 @@ class Openbox {
           QByteArray out;
           return m_x.run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, &out) && out.contains("window id");
         },
-        10000);
+        test::kPatienceMs);
   }
 
  private:
@@ -194,20 +194,20 @@ TEST(SnapOnX, ContextMenuLeftHalfSnapsTheFocusedWindow) {
         x->moveMouse(640 + (++stir % 2), 9);
         return panelShows();
       },
-      15000))
+      test::kPatienceMs))
       << "the panel did not open";
   const QPoint at(500, 150);
   x->moveMouse(at.x(), at.y());
   x->run("xte", {"mouseclick 3"});
-  ASSERT_TRUE(waitUntil([&] { return menuAt(*x, at.x() + 150, at.y() + 60); }, 3000)) << "no context menu";
+  ASSERT_TRUE(waitUntil([&] { return menuAt(*x, at.x() + 150, at.y() + 60); }, test::kPatienceMs)) << "no context menu";
   // The fourth row opens Windows beside it; its first entry is Left half.
   const int row = at.y() + 6 + 3 * 24 + 12;
   x->moveMouse(at.x() + 100, row);
   x->run("xte", {"mouseclick 1"});
-  ASSERT_TRUE(waitUntil([&] { return menuAt(*x, at.x() + 228 + 150, row + 20); }, 3000)) << "no Windows submenu";
+  ASSERT_TRUE(waitUntil([&] { return menuAt(*x, at.x() + 228 + 150, row + 20); }, test::kPatienceMs)) << "no Windows submenu";
   x->moveMouse(at.x() + 228 + 60, row);
   x->run("xte", {"mouseclick 1"});
-  EXPECT_TRUE(waitUntil([&] { return near(outerFrame(window, x.get()), QRect(0, 0, 640, 800)); }, 5000))
+  EXPECT_TRUE(waitUntil([&] { return near(outerFrame(window, x.get()), QRect(0, 0, 640, 800)); }, test::kPatienceMs))
       << show(outerFrame(window, x.get()));
   logo.kill();
   logo.waitForFinished(2000);
@@ -222,7 +222,7 @@ bool scene(const char* name) { return qgetenv("PEBRA_SNAP_SCENE") == name; }
 bool run(const QString& program, const QStringList& args, QByteArray* out = nullptr) {
   QProcess p;
   p.start(program, args);
-  if (!p.waitForFinished(10000)) {
+  if (!p.waitForFinished(test::kPatienceMs)) {
     p.kill();
     p.waitForFinished(1000);
     return false;
@@ -403,7 +403,7 @@ class SnapSceneBase : public ::testing::Test {
     }
     clients.clear();
     // The server ends a client's windows a little after the client.
-    for (quint32 w : windows) waitUntil([w] { return !outerFrame(w); }, 5000);
+    for (quint32 w : windows) waitUntil([w] { return !outerFrame(w); }, test::kPatienceMs);
     windows.clear();
   }
   // Starts a client whose title is `title` and waits for its window; the
@@ -431,7 +431,7 @@ class SnapSceneBase : public ::testing::Test {
   // Presses a combination and waits until the window's frame is r (±3).
   static void press(const QString& combo, quint32 window, const QRect& r) {
     key(combo);
-    EXPECT_TRUE(waitUntil([&] { return near(outerFrame(window), r); }, 5000))
+    EXPECT_TRUE(waitUntil([&] { return near(outerFrame(window), r); }, test::kPatienceMs))
         << combo.toStdString() << ": " << show(outerFrame(window));
   }
   // The default hot keys and a focused xlogo.
@@ -454,7 +454,7 @@ class SnapSceneBase : public ::testing::Test {
           last = now;
           return same;
         },
-        5000);
+        test::kPatienceMs);
     return last;
   }
   std::vector<std::unique_ptr<QProcess>> clients;
@@ -481,7 +481,7 @@ class SnapScene : public SnapSceneBase {
           const auto s = platform::SystemScreens::get().screens();
           return !s.isEmpty() && s.first().availableGeometry.top() == 40;
         },
-        5000));
+        test::kPatienceMs));
     area = workArea();
     ASSERT_EQ(area, QRect(0, 40, 1280, 760));
   }
@@ -511,7 +511,7 @@ TEST_F(SnapScene, LeftHalfOfTheWorkAreaForXlogoAndWithinACellForXterm) {
            right.width() - f->width() >= -3 && right.width() - f->width() < inc[0] + 3 &&
            right.height() - f->height() >= -3 && right.height() - f->height() < inc[1] + 3;
   };
-  EXPECT_TRUE(waitUntil([&] { return withinACell(outerFrame(term)); }, 5000)) << show(outerFrame(term));
+  EXPECT_TRUE(waitUntil([&] { return withinACell(outerFrame(term)); }, test::kPatienceMs)) << show(outerFrame(term));
 }
 
 TEST_F(SnapScene, ReturnFillsTheWorkAreaAndBackspaceGivesTheFirstFrameBack) {
@@ -526,12 +526,12 @@ TEST_F(SnapScene, ReturnFillsTheWorkAreaAndBackspaceGivesTheFirstFrameBack) {
 TEST_F(SnapScene, MaximizedWindowSnapsFullScreenOneNeverMoves) {
   const quint32 logo = focusedLogo();
   client->setState(logo, client->ewmh._NET_WM_STATE_MAXIMIZED_VERT, client->ewmh._NET_WM_STATE_MAXIMIZED_HORZ);
-  ASSERT_TRUE(waitUntil([&] { return near(outerFrame(logo), area); }, 5000)) << show(outerFrame(logo));
+  ASSERT_TRUE(waitUntil([&] { return near(outerFrame(logo), area); }, test::kPatienceMs)) << show(outerFrame(logo));
   press("ctrl+alt+Right", logo, part(area, 0.5, 0, 0.5, 1));
   EXPECT_FALSE(client->hasState(logo, client->ewmh._NET_WM_STATE_MAXIMIZED_VERT));
 
   client->setState(logo, client->ewmh._NET_WM_STATE_FULLSCREEN, XCB_ATOM_NONE);
-  ASSERT_TRUE(waitUntil([&] { return near(outerFrame(logo), QRect(0, 0, 1280, 800)); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return near(outerFrame(logo), QRect(0, 0, 1280, 800)); }, test::kPatienceMs));
   WindowSnapper::forget(logo);
   // The mover sends nothing for a full-screen window.
   WindowSnapper::run(SnapLayout::leftHalf);
@@ -547,7 +547,7 @@ TEST_F(SnapScene, WithSnapKeysOffTheKeysReachTheFocusedWindow) {
   AppSettings settings(store, [] { return QStringList(); });
   QObject owner;
   SnapHotkeys::follow(settings, &owner);
-  ASSERT_TRUE(waitUntil([] { return SnapHotkeys::shared().refs().size() == 19; }, 3000));
+  ASSERT_TRUE(waitUntil([] { return SnapHotkeys::shared().refs().size() == 19; }, test::kPatienceMs));
 
   const quint32 window = client->keyWindow("snapkeys");
   ASSERT_EQ(windowNamed("snapkeys"), window);
@@ -556,9 +556,9 @@ TEST_F(SnapScene, WithSnapKeysOffTheKeysReachTheFocusedWindow) {
   EXPECT_EQ(client->keyPresses(32), 0);  // U
 
   settings.setSnapKeys(false);
-  ASSERT_TRUE(waitUntil([] { return SnapHotkeys::shared().refs().isEmpty(); }, 3000));
+  ASSERT_TRUE(waitUntil([] { return SnapHotkeys::shared().refs().isEmpty(); }, test::kPatienceMs));
   key("ctrl+alt+u");
-  EXPECT_TRUE(waitUntil([&] { return client->keyPresses(32) >= 1; }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return client->keyPresses(32) >= 1; }, test::kPatienceMs));
   xcb_destroy_window(client->c, window);
   client->sync();
 }
@@ -589,19 +589,19 @@ TEST_F(SnapScene, ACombinationAnotherClientHoldsHasNoHotKey) {
 TEST_F(SnapScene, RecordEndsWhenItsWindowIsDestroyed) {
   const quint32 logo = focusedLogo();
   key("ctrl+alt+Left");
-  ASSERT_TRUE(waitUntil([&] { return WindowSnapper::saved().contains(logo); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return WindowSnapper::saved().contains(logo); }, test::kPatienceMs));
   clients.back()->kill();
-  EXPECT_TRUE(waitUntil([&] { return !WindowSnapper::saved().contains(logo); }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return !WindowSnapper::saved().contains(logo); }, test::kPatienceMs));
 }
 
 TEST_F(SnapScene, KeyTextFollowsTheKeyboardLayout) {
   const Shortcut y{16, 0x1800};
   ASSERT_TRUE(run("setxkbmap", {"us"}));
-  EXPECT_TRUE(waitUntil([&] { return y.text() == QString::fromUtf8("⌃⌥Y"); }, 5000)) << y.text().toStdString();
+  EXPECT_TRUE(waitUntil([&] { return y.text() == QString::fromUtf8("⌃⌥Y"); }, test::kPatienceMs)) << y.text().toStdString();
   ASSERT_TRUE(run("setxkbmap", {"de"}));
-  EXPECT_TRUE(waitUntil([&] { return y.text() == QString::fromUtf8("⌃⌥Z"); }, 5000)) << y.text().toStdString();
+  EXPECT_TRUE(waitUntil([&] { return y.text() == QString::fromUtf8("⌃⌥Z"); }, test::kPatienceMs)) << y.text().toStdString();
   ASSERT_TRUE(run("setxkbmap", {"us"}));
-  EXPECT_TRUE(waitUntil([&] { return y.text() == QString::fromUtf8("⌃⌥Y"); }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return y.text() == QString::fromUtf8("⌃⌥Y"); }, test::kPatienceMs));
 }
 
 namespace {
@@ -627,9 +627,9 @@ TEST_F(SnapScene, OwnWindowRecordsShortcutsAndIsNeverSnapped) {
   const quint32 window = windowNamed("snaprecorder");
   ASSERT_TRUE(window && activate(window));
   key("ctrl+alt+y");
-  EXPECT_TRUE(waitUntil([&] { return recorder.last == Shortcut{16, 0x1800}; }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return recorder.last == Shortcut{16, 0x1800}; }, test::kPatienceMs));
   key("super+shift+4");
-  EXPECT_TRUE(waitUntil([&] { return recorder.last == Shortcut{21, 0x0300}; }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return recorder.last == Shortcut{21, 0x0300}; }, test::kPatienceMs));
 
   const auto before = settled(window);
   WindowSnapper::run(SnapLayout::leftHalf);
@@ -661,7 +661,7 @@ class SnapTwoMonitorScene : public SnapSceneBase {
  protected:
   void SetUp() override {
     if (!scene("two")) GTEST_SKIP() << "runs on a private server started by SnapOnX";
-    ASSERT_TRUE(waitUntil([] { return platform::SystemScreens::get().screens().size() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([] { return platform::SystemScreens::get().screens().size() == 2; }, test::kPatienceMs));
   }
 };
 }  // namespace
@@ -670,7 +670,7 @@ TEST_F(SnapTwoMonitorScene, DisplayMoveAndHalvesAcrossTheMonitors) {
   const quint32 logo = focusedLogo();
   const QRect left(0, 0, 1280, 800), right(1280, 0, 1024, 768);
   key("ctrl+alt+super+Right");
-  EXPECT_TRUE(waitUntil([&] { const auto f = outerFrame(logo); return f && right.contains(*f); }, 5000))
+  EXPECT_TRUE(waitUntil([&] { const auto f = outerFrame(logo); return f && right.contains(*f); }, test::kPatienceMs))
       << show(outerFrame(logo));
   press("ctrl+alt+Left", logo, part(right, 0, 0, 0.5, 1));
   press("ctrl+alt+Left", logo, part(left, 0.5, 0, 0.5, 1));
