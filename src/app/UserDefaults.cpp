@@ -217,6 +217,25 @@ UserDefaults::Type UserDefaults::typeOf(const QVariant& v) {
   }
 }
 
+namespace {
+
+// Keeps the file at `path` aside under the first free name of "<path>.bad",
+// "<path>.bad.1", "<path>.bad.2", …, moved or copied; an earlier copy is never
+// replaced.
+bool keepAside(const QString& path, bool move) {
+  constexpr int kMaxCopies = 10000;
+  for (int n = 0; n < kMaxCopies; ++n) {
+    const QString aside = path + QStringLiteral(".bad") + (n ? QStringLiteral(".%1").arg(n) : QString());
+    const QFileInfo info(aside);
+    if (info.exists() || info.isSymLink()) continue;
+    if (move ? QFile::rename(path, aside) : QFile::copy(path, aside)) return true;
+    if (!QFileInfo::exists(aside)) return false;  // failed for another reason than a race on the name
+  }
+  return false;
+}
+
+}  // namespace
+
 void UserDefaults::load() {
   QFile f(m_path);
   if (!f.exists()) return;
@@ -225,27 +244,25 @@ void UserDefaults::load() {
   f.close();
   QJsonParseError err{};
   const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
-  bool ok = err.error == QJsonParseError::NoError && doc.isObject();
-  QVariantMap values;
-  if (ok) {
-    const QJsonObject root = doc.object();
-    for (auto it = root.begin(); it != root.end(); ++it) {
-      QVariant v = fromJson(it.value());
-      if (!v.isValid()) {
-        ok = false;
-        break;
-      }
-      values.insert(it.key(), v);
-    }
-  }
-  if (!ok) {
-    // Keep the undecodable file aside; the next write starts a fresh one.
-    const QString bad = m_path + ".bad";
-    QFile::remove(bad);
-    QFile::rename(m_path, bad);
+  if (err.error != QJsonParseError::NoError || !doc.isObject()) {
+    // Nothing in it can be read: move it aside, the next write starts afresh.
+    keepAside(m_path, true);
     return;
   }
+  const QJsonObject root = doc.object();
+  QVariantMap values;
+  for (auto it = root.begin(); it != root.end(); ++it) {
+    const QVariant v = fromJson(it.value());
+    if (v.isValid()) values.insert(it.key(), v);
+  }
   m_values = values;
+  if (values.size() == root.size()) return;
+  // Some entries do not decode: keep the file as it was, then write it again
+  // without them.
+  if (keepAside(m_path, false)) {
+    m_dirty = true;
+    flush();
+  }
 }
 
 bool UserDefaults::contains(const QString& key) const {

@@ -17,8 +17,10 @@ namespace pebra {
 // end of it; flush() and destruction write at once. Reads are safe from any
 // thread; writes must come from the store's thread.
 //
-// A missing or undecodable file gives an empty store; an undecodable one is
-// kept aside as "<file>.bad" before anything replaces it.
+// A missing file gives an empty store. A file that does not parse gives an
+// empty store too; an entry that does not decode is dropped and the others
+// are kept. Either way the file as it was is first kept aside, each time
+// under a new name ("<file>.bad", "<file>.bad.1", …).
 class UserDefaults : public QObject {
   Q_OBJECT
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <cmath>
@@ -84,36 +86,102 @@ TEST_F(UserDefaultsTest, RemoveAndUnsupportedValuesDeleteTheKey) {
   EXPECT_EQ(spy.count(), 4);
 }
 
-TEST_F(UserDefaultsTest, CorruptFileGivesEmptyStoreAndIsKeptAside) {
-  struct Case {
-    const char* name;
-    QByteArray bytes;
-  };
-  const Case cases[] = {
-      {"not json", "{not json"},
-      {"not an object", "[1,2]"},
-      {"untagged value", R"({"a": 1})"},
-      {"wrong tag type", R"({"a": {"bool": "yes"}})"},
-      {"bad base64", R"({"a": {"data": "***"}})"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    QDir().mkpath(dir.path() + "/Pebra");
-    QFile::remove(path() + ".bad");
-    {
-      QFile f(path());
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      f.write(c.bytes);
-    }
-    UserDefaults d(path());
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The aside copies beside the store's file, by name.
+QStringList asideCopies(const QString& path) {
+  const QFileInfo info(path);
+  return QDir(info.absolutePath()).entryList({info.fileName() + ".bad*"}, QDir::Files, QDir::Name);
+}
+
+TEST_F(UserDefaultsTest, FileThatDoesNotParseGivesEmptyStoreAndIsKeptAside) {
+  for (const QByteArray& bytes : {QByteArray("{not json"), QByteArray("[1,2]"), QByteArray("\"text\""), QByteArray()}) {
+    SCOPED_TRACE(bytes.toStdString());
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/Pebra/defaults.json";
+    writeFile(file, bytes);
+    UserDefaults d(file);
     EXPECT_TRUE(d.keys().isEmpty());
-    QFile bad(path() + ".bad");
-    ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
-    EXPECT_EQ(bad.readAll(), c.bytes);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(asideCopies(file), QStringList{"defaults.json.bad"});
+    EXPECT_EQ(readFile(file + ".bad"), bytes);
     d.setValue("fresh", true);
     ASSERT_TRUE(d.flush());
-    EXPECT_TRUE(UserDefaults(path()).boolValue("fresh"));
+    EXPECT_TRUE(UserDefaults(file).boolValue("fresh"));
   }
+}
+
+TEST_F(UserDefaultsTest, AnEntryThatDoesNotDecodeDropsOnlyThatEntry) {
+  const char* bad[] = {
+      R"(1)",                              // untagged
+      R"("text")",                         // untagged
+      R"(null)",                           // untagged
+      R"({})",                             // no tag
+      R"({"colour": "#34C759"})",          // unknown tag
+      R"({"int": 1, "bool": true})",       // two tags
+      R"({"bool": "yes"})",                // wrong-typed payloads
+      R"({"int": "1"})",
+      R"({"int": 1.5})",
+      R"({"double": "lots"})",
+      R"({"string": 3})",
+      R"({"data": "***"})",                // bad Base64
+      R"({"data": 5})",
+      R"({"date": "today"})",
+      R"({"list": {"int": 1}})",
+      R"({"list": [{"int": 1}, 2]})",      // one bad element spoils its list
+      R"({"map": {"k": {"nope": 1}}})",
+  };
+  for (const char* value : bad) {
+    SCOPED_TRACE(value);
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/Pebra/defaults.json";
+    const QByteArray bytes = QByteArray(R"({"first": {"int": 7}, "bad": )") + value +
+                             R"(, "list": {"list": [{"string": "x"}, {"data": "AAE="}]}, "z": {"bool": false}})";
+    writeFile(file, bytes);
+    {
+      UserDefaults d(file);
+      EXPECT_EQ(d.keys(), (QStringList{"first", "list", "z"}));
+      EXPECT_EQ(d.value("first").toLongLong(), 7);
+      EXPECT_EQ(d.value("list").toList(), (QVariantList{QStringLiteral("x"), QByteArray("\x00\x01", 2)}));
+      EXPECT_EQ(d.type("z"), Type::Bool);
+      EXPECT_EQ(asideCopies(file), QStringList{"defaults.json.bad"});
+      EXPECT_EQ(readFile(file + ".bad"), bytes);
+    }
+    // The file was written again without the entry: it now reads cleanly.
+    UserDefaults again(file);
+    EXPECT_EQ(again.keys(), (QStringList{"first", "list", "z"}));
+    EXPECT_EQ(asideCopies(file).size(), 1);
+  }
+}
+
+TEST_F(UserDefaultsTest, EveryCorruptionIsKeptAsideUnderANewName) {
+  const QByteArray first = R"({"a": {"int": 1}, "b": 2})";
+  const QByteArray second = "{broken";
+  const QByteArray third = R"({"c": {"colour": 1}})";
+  writeFile(path(), first);
+  UserDefaults(path()).flush();
+  writeFile(path(), second);
+  UserDefaults(path()).flush();
+  writeFile(path(), third);
+  EXPECT_TRUE(UserDefaults(path()).keys().isEmpty());
+  EXPECT_EQ(asideCopies(path()), (QStringList{"defaults.json.bad", "defaults.json.bad.1", "defaults.json.bad.2"}));
+  EXPECT_EQ(readFile(path() + ".bad"), first);
+  EXPECT_EQ(readFile(path() + ".bad.1"), second);
+  EXPECT_EQ(readFile(path() + ".bad.2"), third);
+
+  // A clean file makes no copy.
+  UserDefaults(path()).flush();
+  EXPECT_EQ(asideCopies(path()).size(), 3);
 }
 
 TEST_F(UserDefaultsTest, TypedReadsOfAbsentAndMistypedValues) {
