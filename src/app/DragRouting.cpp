@@ -181,6 +181,10 @@ void DragRouting::dropWindowDrop(const QList<QUrl>& urls) {
   if (m_dropActions) m_dropActions->startProcessing(DropAction::shelf, urls);
 }
 
+void DragRouting::buttonsReleased() {
+  if (m_fileDrag && !m_dropCloseWork) scheduleDropClose();
+}
+
 void DragRouting::shelf(const QList<QUrl>& urls) {
   if (m_hooks.addToTray) m_hooks.addToTray(urls);
   m_controller.setActiveView(kTray);
@@ -208,11 +212,14 @@ void DragRouting::windowDragged() {
   if (m_hooks.followPointer) m_hooks.followPointer();
 }
 
-DragQuietPointer::DragQuietPointer(platform::PointerMonitor& pointer, const DragRouting& routing, QObject* parent)
+DragQuietPointer::DragQuietPointer(platform::PointerMonitor& pointer, DragRouting& routing, QObject* parent)
     : platform::PointerMonitor(parent), m_pointer(&pointer), m_routing(&routing) {
   connect(&pointer, &platform::PointerMonitor::moved, this, [this] {
     if (m_routing && m_routing->fileDragActive()) return;
     emit moved();
+  });
+  connect(&pointer, &platform::PointerMonitor::buttonsChanged, this, [this] {
+    if (m_routing && m_pointer && !m_pointer->buttonHeld()) m_routing->buttonsReleased();
   });
 }
 

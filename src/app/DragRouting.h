@@ -84,6 +84,11 @@ class DragRouting : public QObject {
   void shelf(const QList<QUrl>& urls);
   void pageClose();
 
+  // The pointer's buttons went up. A file drag ends with its drop or its
+  // exit right after; when neither came, the drag's end went unseen (its
+  // source may be gone), and the panel closes as after an exit.
+  void buttonsReleased();
+
   // The window-drag tracker's callbacks.
   void openSnapPanel();
   void closeSnapPanel();
@@ -99,7 +104,7 @@ class DragRouting : public QObject {
   QString viewBeforeSnap() const { return m_viewBeforeSnap; }
   bool hasDropCloseWork() const { return bool(m_dropCloseWork); }
   // From a file drag's arrival over the notch until its drop, or until the
-  // close after it left has run.
+  // close after it left (or after its button went up) has run.
   bool fileDragActive() const { return m_fileDrag; }
   bool hasConvertDwell() const { return bool(m_convertDwell); }
 
@@ -122,16 +127,17 @@ class DragRouting : public QObject {
 
 // The pointer as the pointer policy sees it: movements made while a file
 // drag is routed are not reported, since a drag with the button held is not
-// a hover (the drag's own callbacks open and close the panel meanwhile).
+// a hover (the drag's own callbacks open and close the panel meanwhile). The
+// release of the pointer's buttons is passed to the routing.
 class DragQuietPointer : public platform::PointerMonitor {
  public:
-  DragQuietPointer(platform::PointerMonitor& pointer, const DragRouting& routing, QObject* parent = nullptr);
+  DragQuietPointer(platform::PointerMonitor& pointer, DragRouting& routing, QObject* parent = nullptr);
   bool start() override { return m_pointer ? m_pointer->start() : false; }
   QPointF position() const override { return m_pointer ? m_pointer->position() : QPointF(); }
 
  private:
   QPointer<platform::PointerMonitor> m_pointer;
-  QPointer<const DragRouting> m_routing;
+  QPointer<DragRouting> m_routing;
 };
 
 }  // namespace pebra

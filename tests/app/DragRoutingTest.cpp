@@ -265,3 +265,67 @@ TEST_F(DragRoutingTest, PointerMovesAreNotHoversWhileAFileDragIsRouted) {
   pointer.moveTo({50, 400});
   EXPECT_EQ(reports, 3);
 }
+
+TEST_F(DragRoutingTest, ADragWhoseEndNeverComesClosesAsAfterAnExit) {
+  test::FakePointer pointer;
+  DragQuietPointer quiet(pointer, *routing);
+  int reports = 0;
+  QObject::connect(&quiet, &platform::PointerMonitor::moved, [&] { ++reports; });
+
+  struct Case {
+    const char* name;
+    std::function<void()> enter;
+  };
+  const Case cases[] = {
+      {"over the panel", [&] { routing->dragEnter(files); routing->dragMove(inCell(2)); }},
+      {"over the closed notch", [&] { routing->dropWindowEnter(); routing->dropWindowUpdate(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reports = 0;
+    pointer.setHeld(true);
+    c.enter();
+    clock.advance(10);  // a drag may rest as long as the button is held
+    EXPECT_TRUE(routing->fileDragActive());
+    EXPECT_TRUE(controller.isOpen());
+
+    // The button goes up and neither a drop nor an exit follows.
+    pointer.setHeld(false);
+    clock.advance(0.39);
+    pointer.moveTo({30, 300});
+    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(controller.activeView(), "dropActions");
+    clock.advance(0.01);
+    EXPECT_FALSE(routing->fileDragActive());
+    EXPECT_FALSE(controller.isOpen());
+    EXPECT_EQ(controller.activeView(), "media");
+    EXPECT_FALSE(drop.highlighted());
+    pointer.moveTo({40, 300});
+    EXPECT_EQ(reports, 1);
+  }
+
+  // A drop right after the release is the drag's own end: no close.
+  pointer.setHeld(true);
+  routing->dragEnter(files);
+  pointer.setHeld(false);
+  clock.advance(0.1);
+  routing->fileDropAt(files, inCell(4));
+  EXPECT_EQ(drop.processing(), DropAction::zip);
+  EXPECT_FALSE(routing->hasDropCloseWork());
+
+  // A release after the exit keeps the close the exit set.
+  pointer.setHeld(true);
+  routing->dragEnter(files);
+  routing->dragExit();
+  clock.advance(0.3);
+  pointer.setHeld(false);
+  clock.advance(0.1);
+  EXPECT_FALSE(routing->fileDragActive());
+  EXPECT_FALSE(controller.isOpen());
+
+  // Without a file drag a release does nothing.
+  controller.setActiveView("media");
+  pointer.setHeld(true);
+  pointer.setHeld(false);
+  EXPECT_FALSE(routing->hasDropCloseWork());
+}

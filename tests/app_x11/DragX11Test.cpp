@@ -58,9 +58,9 @@ QProcess* runSelf(const QString& test, const QProcessEnvironment& env) {
   return p;
 }
 
-}  // namespace
-
-TEST(DragX11, FileDraggedOntoTheClosedNotchOpensTheDropPageAndLeavingCloses) {
+// Runs the scenario named `how` ("leave" or "lose-source") in a child on an
+// X server of its own.
+void runScenario(const QString& how) {
   if (QStandardPaths::findExecutable("xte").isEmpty() || QStandardPaths::findExecutable("Xvfb").isEmpty())
     GTEST_SKIP() << "xte or Xvfb missing";
   auto x = OwnXServer::xvfb(QStringLiteral("1512x982"));
@@ -68,13 +68,21 @@ TEST(DragX11, FileDraggedOntoTheClosedNotchOpensTheDropPageAndLeavingCloses) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), x->display());
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  env.insert(QStringLiteral("PEBRA_DRAG_SCENARIO"), QStringLiteral("1"));
+  env.insert(QStringLiteral("PEBRA_DRAG_SCENARIO"), how);
   std::unique_ptr<QProcess> child(runSelf(QStringLiteral("DragX11Scenario.DISABLED_Run"), env));
   ASSERT_TRUE(child->waitForFinished(90000));
   const QString out = QString::fromLocal8Bit(child->readAll());
   EXPECT_EQ(child->exitCode(), 0) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
 }
+
+}  // namespace
+
+TEST(DragX11, FileDraggedOntoTheClosedNotchOpensTheDropPageAndLeavingCloses) { runScenario("leave"); }
+
+// The source dies mid-drag, so no leave and no drop ever come: once the
+// button is up the panel closes as after an exit, and hovering works again.
+TEST(DragX11, ADragWhoseSourceDiesStopsHoldingThePanel) { runScenario("lose-source"); }
 
 // The drag source: drags the file named by PEBRA_DRAG_FILE while the button
 // is held, until it is released.
@@ -98,7 +106,8 @@ TEST(DragSource, DISABLED_Perform) {
 
 // The scenario, on the X server the parent started.
 TEST(DragX11Scenario, DISABLED_Run) {
-  if (qEnvironmentVariableIsEmpty("PEBRA_DRAG_SCENARIO")) GTEST_SKIP() << "run by DragX11 only";
+  const QString how = qEnvironmentVariable("PEBRA_DRAG_SCENARIO");
+  if (how.isEmpty()) GTEST_SKIP() << "run by DragX11 only";
   UserDefaults::standard().setValue(QStringLiteral("welcomeSeen"), true);
 
   AppDelegate::Environment env;
@@ -172,6 +181,20 @@ TEST(DragX11Scenario, DISABLED_Run) {
   }
   ASSERT_TRUE(lit) << "highlighted " << app.dropActions().highlightedOrNone();
   EXPECT_EQ(app.controller().activeView(), "dropActions");
+
+  if (how == QLatin1String("lose-source")) {
+    source->kill();
+    ASSERT_TRUE(source->waitForFinished(kPatienceMs));
+    xte(QStringLiteral("mouseup 1"));
+    glide(inPanel, far);
+    ASSERT_TRUE(waitUntil([&] { return !app.controller().isOpen(); }, kPatienceMs));
+    EXPECT_EQ(app.controller().activeView(), "media");
+    EXPECT_FALSE(app.dragRouting().fileDragActive());
+    glide(far, onNotch);  // the hover policy sees the pointer again
+    EXPECT_TRUE(waitUntil([&] { return app.controller().isOpen(); }, kPatienceMs));
+    UserDefaults::standard().remove(QStringLiteral("welcomeSeen"));
+    return;
+  }
 
   // Away from the notch: 0.4 s later the page before, and closed (timed
   // from before the move, so a slow xte cannot shorten it).

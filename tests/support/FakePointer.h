@@ -24,8 +24,15 @@ class FakePointer : public platform::PointerMonitor {
   }
   // Puts it there without a report (the position a later read sees).
   void place(const QPointF& p) { pos = p; }
+  bool buttonHeld() const override { return held; }
+  // Presses or releases the button and reports the change.
+  void setHeld(bool h) {
+    held = h;
+    emit buttonsChanged();
+  }
 
   QPointF pos;
+  bool held = false;
   bool started = false;
 };
 
