@@ -7,9 +7,10 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDir>
-#include <QFile>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace pebra::platform {
 
@@ -19,15 +20,45 @@ const QString kPath = QStringLiteral("/org/freedesktop/UPower");
 const QString kDevice = QStringLiteral("org.freedesktop.UPower.Device");
 const QString kProps = QStringLiteral("org.freedesktop.DBus.Properties");
 
-QString readLine(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(f.read(256)).trimmed();
-}
-
 QVariantMap mapOf(const QVariant& v) {
   if (v.canConvert<QDBusArgument>()) return qdbus_cast<QVariantMap>(v.value<QDBusArgument>());
   return v.toMap();
+}
+
+// Charging state, time estimate, cycles, power, temperature and wear of one
+// power_supply battery folder, read through `value` (a number file or nothing).
+void addBatteryDetails(QVariantMap& d, const QString& status,
+                       const std::function<std::optional<double>(const char*)>& value) {
+  const bool charging = status == QLatin1String("Charging");
+  const bool discharging = status == QLatin1String("Discharging");
+  d.insert(QStringLiteral("Is Charging"), charging);
+  // Energy (µWh) with power (µW), or charge (µAh) with current (µA).
+  const bool energy = value("energy_now").has_value();
+  const auto level = value(energy ? "energy_now" : "charge_now");
+  const auto full = value(energy ? "energy_full" : "charge_full");
+  const auto design = value(energy ? "energy_full_design" : "charge_full_design");
+  const auto rate = value(energy ? "power_now" : "current_now");
+  const auto minutes = [&](const char* seconds, std::optional<double> left) -> std::optional<qint64> {
+    if (const auto s = value(seconds); s && *s > 0) return std::llround(*s / 60);
+    if (left && rate && std::fabs(*rate) > 0 && *left >= 0) return std::llround(*left / std::fabs(*rate) * 60);
+    return std::nullopt;
+  };
+  if (charging) {
+    const auto m = minutes("time_to_full_now", full && level ? std::optional<double>(*full - *level) : std::nullopt);
+    if (m) d.insert(QStringLiteral("Time to Full Charge"), *m);
+  } else if (discharging) {
+    if (const auto m = minutes("time_to_empty_now", level)) d.insert(QStringLiteral("Time to Empty"), *m);
+  }
+  if (const auto c = value("cycle_count"); c && *c >= 0) d.insert(QStringLiteral("Cycle Count"), qint64(*c));
+  std::optional<double> watts;
+  if (const auto p = value("power_now")) {
+    watts = std::fabs(*p) / 1e6;
+  } else if (const auto v = value("voltage_now"), i = value("current_now"); v && i) {
+    watts = std::fabs(*v * *i) / 1e12;
+  }
+  if (watts) d.insert(QStringLiteral("Watts"), discharging ? -*watts : *watts);
+  if (const auto t = value("temp")) d.insert(QStringLiteral("Temperature"), *t / 10);
+  if (full && design && *design > 0) d.insert(QStringLiteral("Maximum Capacity"), std::llround(*full / *design * 100));
 }
 }  // namespace
 
@@ -94,31 +125,49 @@ QVariantMap UPowerSources::describeUPower(const QVariantMap& props, bool onBatte
   return d;
 }
 
-QList<QVariantMap> UPowerSources::readSysfs(const QString& root) {
-  QDir dir(root);
-  const QStringList entries = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+QList<QVariantMap> UPowerSources::readSysfs(const QString& root) { return readSysfs(LinuxSystemFiles(root), {}); }
+
+QList<QVariantMap> UPowerSources::readSysfs(const SystemFiles& files, const QString& folder) {
+  QStringList entries = files.list(folder).value_or(QStringList());
+  entries.sort();
+  const auto line = [&](const QString& e, const char* name) {
+    return QString::fromUtf8(files.read(folder + QLatin1Char('/') + e + QLatin1Char('/') + QLatin1String(name), 256)
+                                 .value_or(QByteArray()))
+        .trimmed();
+  };
+  const auto number = [&](const QString& e, const char* name) -> std::optional<double> {
+    bool ok = false;
+    const double v = line(e, name).toDouble(&ok);
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+  };
   bool mainsKnown = false;
   bool mainsOnline = false;
+  std::optional<qint64> adapterWatts;
   for (const QString& e : entries) {
-    const QString type = readLine(dir.filePath(e + QStringLiteral("/type")));
+    const QString type = line(e, "type");
     if (type == QLatin1String("Mains") || type.startsWith(QLatin1String("USB"))) {
       mainsKnown = true;
-      if (readLine(dir.filePath(e + QStringLiteral("/online"))) == QLatin1String("1")) mainsOnline = true;
+      if (line(e, "online") != QLatin1String("1")) continue;
+      mainsOnline = true;
+      // A USB-C source rates its power as its negotiated maximum voltage
+      // and current (microvolts, microamperes).
+      const auto volts = number(e, "voltage_max");
+      const auto amps = number(e, "current_max");
+      if (!adapterWatts && type.startsWith(QLatin1String("USB")) && volts && amps && *volts > 0 && *amps > 0)
+        adapterWatts = std::llround(*volts * *amps / 1e12);
     }
   }
   QList<QVariantMap> out;
   for (const QString& e : entries) {
-    const QString base = dir.filePath(e) + QLatin1Char('/');
-    if (readLine(base + QStringLiteral("type")) != QLatin1String("Battery")) continue;
-    const QString present = readLine(base + QStringLiteral("present"));
-    if (present == QLatin1String("0")) continue;
+    if (line(e, "type") != QLatin1String("Battery")) continue;
+    if (line(e, "present") == QLatin1String("0")) continue;
     bool ok = false;
-    const qint64 capacity = readLine(base + QStringLiteral("capacity")).toLongLong(&ok);
+    const qint64 capacity = line(e, "capacity").toLongLong(&ok);
     if (!ok) continue;
-    const bool device = readLine(base + QStringLiteral("scope")) == QLatin1String("Device");
-    QString name = readLine(base + QStringLiteral("model_name"));
+    const bool device = line(e, "scope") == QLatin1String("Device");
+    QString name = line(e, "model_name");
     if (name.isEmpty()) name = e;
-    const QString status = readLine(base + QStringLiteral("status"));
+    const QString status = line(e, "status");
     const bool plugged = mainsKnown ? mainsOnline : status != QLatin1String("Discharging");
     QVariantMap d;
     d.insert(QStringLiteral("Type"), device ? QStringLiteral("Accessory") : QStringLiteral("InternalBattery"));
@@ -126,6 +175,8 @@ QList<QVariantMap> UPowerSources::readSysfs(const QString& root) {
     d.insert(QStringLiteral("Current Capacity"), capacity);
     d.insert(QStringLiteral("Max Capacity"), qint64(100));
     d.insert(QStringLiteral("Power Source State"), plugged ? QStringLiteral("AC Power") : QStringLiteral("Battery Power"));
+    addBatteryDetails(d, status, [&](const char* n) { return number(e, n); });
+    if (plugged && adapterWatts) d.insert(QStringLiteral("Adapter Watts"), *adapterWatts);
     out << d;
   }
   return out;

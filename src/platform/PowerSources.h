@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include "platform/Facility.h"
+#include "platform/SystemFiles.h"
 
 namespace pebra::platform {
 
@@ -45,6 +46,13 @@ class UPowerSources : public PowerSources {
 
   // Descriptions from /sys/class/power_supply-like folder `root`.
   static QList<QVariantMap> readSysfs(const QString& root);
+  // The same from `folder` of `files`. Batteries also carry, where the
+  // kernel reports them: "Is Charging" (bool), "Time to Full Charge" and
+  // "Time to Empty" (minutes), "Cycle Count", "Watts" (double, negative
+  // while discharging), "Temperature" (°C), "Maximum Capacity" (full over
+  // design capacity, per cent) and, while plugged into a USB-C source that
+  // rates its power, "Adapter Watts".
+  static QList<QVariantMap> readSysfs(const SystemFiles& files, const QString& folder);
   // The description of one UPower device from its properties; empty when
   // the device is no battery of any kind. `onBattery` is the daemon's flag.
   static QVariantMap describeUPower(const QVariantMap& props, bool onBattery);
