@@ -131,6 +131,8 @@ void SMCReader::discoverPower() {
     const QString base = powercap + zone + QLatin1Char('/');
     const auto name = m_files.read(base + QStringLiteral("name"), 64);
     if (!name || name->trimmed() != "psys") continue;
+    // Recent kernels let only root read the counter; then there is none.
+    if (!value({base + QStringLiteral("energy_uj"), 1})) return;
     const auto range = value({base + QStringLiteral("max_energy_range_uj"), 1});
     m_psys = Energy{base + QStringLiteral("energy_uj"), range && *range > 0 ? *range : 0};
     return;

@@ -7,6 +7,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -25,6 +26,9 @@ QVariantMap mapOf(const QVariant& v) {
   return v.toMap();
 }
 
+// A whole number of a kernel value, within a range any real one keeps to.
+qint64 whole(double v) { return std::llround(std::clamp(v, -1e12, 1e12)); }
+
 // Charging state, time estimate, cycles, power, temperature and wear of one
 // power_supply battery folder, read through `value` (a number file or nothing).
 void addBatteryDetails(QVariantMap& d, const QString& status,
@@ -39,8 +43,8 @@ void addBatteryDetails(QVariantMap& d, const QString& status,
   const auto design = value(energy ? "energy_full_design" : "charge_full_design");
   const auto rate = value(energy ? "power_now" : "current_now");
   const auto minutes = [&](const char* seconds, std::optional<double> left) -> std::optional<qint64> {
-    if (const auto s = value(seconds); s && *s > 0) return std::llround(*s / 60);
-    if (left && rate && std::fabs(*rate) > 0 && *left >= 0) return std::llround(*left / std::fabs(*rate) * 60);
+    if (const auto s = value(seconds); s && *s > 0) return whole(*s / 60);
+    if (left && rate && std::fabs(*rate) > 0 && *left >= 0) return whole(*left / std::fabs(*rate) * 60);
     return std::nullopt;
   };
   if (charging) {
@@ -49,7 +53,7 @@ void addBatteryDetails(QVariantMap& d, const QString& status,
   } else if (discharging) {
     if (const auto m = minutes("time_to_empty_now", level)) d.insert(QStringLiteral("Time to Empty"), *m);
   }
-  if (const auto c = value("cycle_count"); c && *c >= 0) d.insert(QStringLiteral("Cycle Count"), qint64(*c));
+  if (const auto c = value("cycle_count"); c && *c >= 0) d.insert(QStringLiteral("Cycle Count"), whole(*c));
   std::optional<double> watts;
   if (const auto p = value("power_now")) {
     watts = std::fabs(*p) / 1e6;
@@ -58,7 +62,7 @@ void addBatteryDetails(QVariantMap& d, const QString& status,
   }
   if (watts) d.insert(QStringLiteral("Watts"), discharging ? -*watts : *watts);
   if (const auto t = value("temp")) d.insert(QStringLiteral("Temperature"), *t / 10);
-  if (full && design && *design > 0) d.insert(QStringLiteral("Maximum Capacity"), std::llround(*full / *design * 100));
+  if (full && design && *design > 0) d.insert(QStringLiteral("Maximum Capacity"), whole(*full / *design * 100));
 }
 }  // namespace
 
@@ -154,7 +158,7 @@ QList<QVariantMap> UPowerSources::readSysfs(const SystemFiles& files, const QStr
       const auto volts = number(e, "voltage_max");
       const auto amps = number(e, "current_max");
       if (!adapterWatts && type.startsWith(QLatin1String("USB")) && volts && amps && *volts > 0 && *amps > 0)
-        adapterWatts = std::llround(*volts * *amps / 1e12);
+        adapterWatts = whole(*volts * *amps / 1e12);
     }
   }
   QList<QVariantMap> out;

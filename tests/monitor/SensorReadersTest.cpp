@@ -116,6 +116,10 @@ TEST(SMCReader, PowerFromTheEnergyCounterAcrossItsWrap) {
   SMCReader none(f);
   EXPECT_FALSE(none.hasPowerMeter());
   const QString rapl = "/sys/class/powercap/intel-rapl:1/";
+  f.set(rapl + "name", "psys\n");
+  f.failing.insert(rapl + "energy_uj");  // root only
+  EXPECT_FALSE(SMCReader(f).hasPowerMeter());
+  f.failing.clear();
   f.set("/sys/class/powercap/intel-rapl:0/name", "package-0\n");
   f.set("/sys/class/powercap/intel-rapl:0/energy_uj", "1\n");
   f.set(rapl + "name", "psys\n");
