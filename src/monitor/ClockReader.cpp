@@ -81,6 +81,8 @@ std::optional<double> ClockReader::cpu() {
 
 std::optional<double> ClockReader::gpu() const {
   if (m_gpuKind == Gpu::none) return std::nullopt;
+  if (m_gpuKind == Gpu::amd && platform::runtimeSuspended(m_files, m_gpuPath.section(QLatin1Char('/'), 0, -2) + QLatin1Char('/')))
+    return std::nullopt;  // asleep, and reading would wake it
   const auto bytes = m_files.read(m_gpuPath, 4096);
   if (!bytes) return std::nullopt;
   if (m_gpuKind == Gpu::intel) {

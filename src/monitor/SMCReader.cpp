@@ -27,11 +27,11 @@ std::optional<double> mean(const QList<double>& v) {
 
 SMCReader::SMCReader(const platform::SystemFiles& files) : m_files(files) {}
 
-std::optional<double> SMCReader::value(const Sensor& s) const {
-  const auto bytes = m_files.read(s.path, 64);
+std::optional<double> SMCReader::number(const QString& path, double scale) const {
+  const auto bytes = m_files.read(path, 64);
   const auto v = bytes ? kerneltext::parseInteger(*bytes) : std::nullopt;
   if (!v) return std::nullopt;
-  return double(*v) * s.scale;
+  return double(*v) * scale;
 }
 
 void SMCReader::discoverTemperatures() {
@@ -42,19 +42,28 @@ void SMCReader::discoverTemperatures() {
     if (name == "nvme" || name == "drivetemp") return Ssd;
     return std::nullopt;
   };
-  const auto accept = [&](Group g, const QString& path) {
-    Sensor s{path, 0.001};
-    const auto first = value(s);
+  const auto accept = [&](Group g, const QString& path, const QString& device = {}) {
+    Sensor s;
+    s.path = path;
+    s.scale = 0.001;
+    s.device = device;
+    if (!device.isEmpty() && platform::runtimeSuspended(m_files, device)) {
+      s.state = Sensor::unjudged;
+      groups[g] << s;
+      return;
+    }
+    const auto first = number(s.path, s.scale);
     if (first && plausibleAtFirst(*first)) groups[g] << s;
   };
   const QStringList devices = m_files.list(kHwmon).value_or(QStringList());
-  for (const auto& [n, device] : kerneltext::numbered(devices, u"hwmon")) {
-    const QString base = kHwmon + device + QLatin1Char('/');
+  for (const auto& [n, hw] : kerneltext::numbered(devices, u"hwmon")) {
+    const QString base = kHwmon + hw + QLatin1Char('/');
     const auto name = m_files.read(base + QStringLiteral("name"), 64);
     const auto g = name ? groupOf(name->trimmed()) : std::nullopt;
     if (!g) continue;
     const QStringList entries = m_files.list(base).value_or(QStringList());
-    for (const auto& [i, input] : kerneltext::numbered(entries, u"temp", u"_input")) accept(*g, base + input);
+    const QString device = *g == Gpu ? base + QStringLiteral("device/") : QString();
+    for (const auto& [i, input] : kerneltext::numbered(entries, u"temp", u"_input")) accept(*g, base + input, device);
   }
   // Without a processor driver, the package zone of the thermal framework.
   if (groups[Cpu].isEmpty()) {
@@ -68,13 +77,21 @@ void SMCReader::discoverTemperatures() {
   m_temperatures = groups;
 }
 
-QList<double> SMCReader::degrees(Group g, bool few) const {
-  const QList<Sensor>& sensors = (*m_temperatures)[g];
+QList<double> SMCReader::degrees(Group g, bool few) {
+  QList<Sensor>& sensors = (*m_temperatures)[g];
   QList<double> out;
   const bool thin = few && sensors.size() > 5;
   for (qsizetype i = thin ? 1 : 0; i < sensors.size(); i += thin ? 5 : 1) {
-    const auto v = value(sensors[i]);
-    if (v && plausible(*v)) out << *v;
+    Sensor& s = sensors[i];
+    if (s.state == Sensor::rejected) continue;
+    if (!s.device.isEmpty() && platform::runtimeSuspended(m_files, s.device)) continue;
+    const auto v = number(s.path, s.scale);
+    if (!v) continue;
+    if (s.state == Sensor::unjudged) {
+      s.state = plausibleAtFirst(*v) ? Sensor::usable : Sensor::rejected;
+      if (s.state == Sensor::rejected) continue;
+    }
+    if (plausible(*v)) out << *v;
   }
   return out;
 }
@@ -103,9 +120,10 @@ void SMCReader::discoverFans() {
     for (const auto& [i, input] : kerneltext::numbered(entries, u"fan", u"_input")) {
       if (fans.size() == 4) break;
       const QString stem = base + QStringLiteral("fan") + QString::number(i);
-      Fan f{{base + input, 1}, 0, 0};
-      f.low = value({stem + QStringLiteral("_min"), 1}).value_or(0);
-      f.high = value({stem + QStringLiteral("_max"), 1}).value_or(0);
+      Fan f;
+      f.input = base + input;
+      f.low = number(stem + QStringLiteral("_min")).value_or(0);
+      f.high = number(stem + QStringLiteral("_max")).value_or(0);
       fans << f;
     }
   }
@@ -116,7 +134,7 @@ QList<FanSpeed> SMCReader::fans() {
   if (!m_fans) discoverFans();
   QList<FanSpeed> out;
   for (const Fan& f : std::as_const(*m_fans))
-    if (const auto rpm = value(f.now)) out << FanSpeed{*rpm, f.low, f.high};
+    if (const auto rpm = number(f.input)) out << FanSpeed{*rpm, f.low, f.high};
   return out;
 }
 
@@ -132,8 +150,8 @@ void SMCReader::discoverPower() {
     const auto name = m_files.read(base + QStringLiteral("name"), 64);
     if (!name || name->trimmed() != "psys") continue;
     // Recent kernels let only root read the counter; then there is none.
-    if (!value({base + QStringLiteral("energy_uj"), 1})) return;
-    const auto range = value({base + QStringLiteral("max_energy_range_uj"), 1});
+    if (!number(base + QStringLiteral("energy_uj"))) return;
+    const auto range = number(base + QStringLiteral("max_energy_range_uj"));
     m_psys = Energy{base + QStringLiteral("energy_uj"), range && *range > 0 ? *range : 0};
     return;
   }
@@ -147,7 +165,7 @@ bool SMCReader::hasPowerMeter() {
 std::optional<double> SMCReader::power(double now) {
   if (!hasPowerMeter()) return std::nullopt;
   const Energy& e = **m_psys;
-  const auto uj = value({e.path, 1});
+  const auto uj = number(e.path);
   if (!uj) {
     m_lastEnergy.reset();
     return std::nullopt;

@@ -37,10 +37,13 @@ class SMCReader {
   struct Sensor {
     QString path;
     double scale = 1;  // reading × scale = degrees or rpm
+    QString device;    // a graphics card's device folder, not read while it sleeps
+    // A sleeping card's sensor is judged by its first reading once it wakes.
+    enum { usable, unjudged, rejected } state = usable;
   };
   enum Group { Cpu, Gpu, Ssd, Groups };
   struct Fan {
-    Sensor now;
+    QString input;  // current speed, rpm
     double low = 0;
     double high = 0;
   };
@@ -48,8 +51,9 @@ class SMCReader {
   void discoverTemperatures();
   void discoverFans();
   void discoverPower();
-  std::optional<double> value(const Sensor& s) const;
-  QList<double> degrees(Group g, bool few) const;
+  // A file holding an integer, times `scale`.
+  std::optional<double> number(const QString& path, double scale = 1) const;
+  QList<double> degrees(Group g, bool few);
 
   const platform::SystemFiles& m_files;
   std::optional<std::array<QList<Sensor>, Groups>> m_temperatures;

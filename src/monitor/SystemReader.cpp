@@ -197,6 +197,12 @@ void SystemReader::readGPU() {
   const QString drm = QStringLiteral("/sys/class/drm/");
   for (const auto& [n, card] : kt::numbered(m_files.list(drm).value_or(QStringList()), u"card")) {
     const QString device = drm + card + QStringLiteral("/device/");
+    if (!m_files.exists(device + QStringLiteral("gpu_busy_percent"))) continue;
+    // A sleeping card does no work; asking it would wake it.
+    if (platform::runtimeSuspended(m_files, device)) {
+      m_snapshot.gpu = 0;
+      return;
+    }
     const auto busy = unsignedFile(m_files, device + QStringLiteral("gpu_busy_percent"));
     if (!busy) continue;
     m_snapshot.gpu = std::min(double(*busy) / 100, 1.0);

@@ -121,4 +121,9 @@ long LinuxSystemFiles::pageSize() const {
   return p > 0 ? p : 4096;
 }
 
+bool runtimeSuspended(const SystemFiles& files, const QString& device) {
+  const auto status = files.read(device + QStringLiteral("power/runtime_status"), 64);
+  return status && status->trimmed() == "suspended";
+}
+
 }  // namespace pebra::platform

@@ -79,6 +79,10 @@ class LinuxSystemFiles : public SystemFiles {
   QByteArray m_prefix;  // the root without its trailing "/"; empty for "/"
 };
 
+// Whether the device folder `device` ("/sys/class/drm/card0/device/") is
+// runtime-suspended: reading a sleeping device's counters wakes it.
+bool runtimeSuspended(const SystemFiles& files, const QString& device);
+
 using Kernel = Facility<SystemFiles, LinuxSystemFiles>;
 
 }  // namespace pebra::platform

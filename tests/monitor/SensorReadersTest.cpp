@@ -89,6 +89,20 @@ TEST(SMCReader, GroupsByDriverWithThePackageZoneAsFallback) {
   EXPECT_FALSE(empty.heat(true, 30).battery);
 }
 
+TEST(SMCReader, ASleepingGraphicsCardIsNotWokenForItsTemperature) {
+  FakeSystemFiles f;
+  hwmon(f, 0, "amdgpu", {5});
+  hwmon(f, 1, "amdgpu", {61});
+  for (int n : {0, 1}) f.set(QString("/sys/class/hwmon/hwmon%1/device/power/runtime_status").arg(n), "suspended\n");
+  SMCReader smc(f);
+  EXPECT_FALSE(smc.heat(true, {}).gpu);
+  // Awake, each sensor is judged by its first reading as at discovery.
+  for (int n : {0, 1}) f.set(QString("/sys/class/hwmon/hwmon%1/device/power/runtime_status").arg(n), "active\n");
+  EXPECT_EQ(smc.heat(true, {}).gpu, 61);
+  temp(f, 0, 1, 50);
+  EXPECT_EQ(smc.heat(true, {}).gpu, 61);  // first read 5: never used
+}
+
 TEST(SMCReader, FirstFourFansWithLimitsReadOnce) {
   FakeSystemFiles f;
   f.set("/sys/class/hwmon/hwmon0/name", "thinkpad\n");
@@ -190,6 +204,9 @@ TEST(ClockReader, GraphicsClocks) {
     EXPECT_EQ(c.gpu, 1.2);
     EXPECT_EQ(c.gpuTop, 2.1);
     EXPECT_FALSE(c.cpu);
+    f.set("/sys/class/drm/card1/device/power/runtime_status", "suspended\n");
+    EXPECT_FALSE(clocks.read().gpu);
+    EXPECT_EQ(clocks.read().gpuTop, 2.1);
   }
   {
     FakeSystemFiles f;

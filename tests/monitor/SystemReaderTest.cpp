@@ -288,8 +288,11 @@ TEST(SystemReader, GraphicsFromAmdgpu) {
   s = m.read(3, true);
   EXPECT_EQ(s.gpu, 1.0);
   EXPECT_FALSE(s.gpuMemory);
+  // A sleeping card is idle, and is not woken to be asked.
+  m.files.set("/sys/class/drm/card1/device/power/runtime_status", "suspended\n");
+  EXPECT_EQ(m.read(4, true).gpu, 0.0);
   m.files.remove("/sys/class/drm");
-  EXPECT_EQ(m.read(4, true).gpu, 1.0);  // keeps its last value
+  EXPECT_EQ(m.read(5, true).gpu, 0.0);  // keeps its last value
 }
 
 TEST(SystemReader, DiskSpaceCadence) {
