@@ -53,6 +53,11 @@ void NotchAlertCenter::start() {
   if (m_started) return;
   m_started = true;
   connect(&m_sources, &platform::PowerSources::changed, this, &NotchAlertCenter::powerChanged);
+  // A reading that arrived between creation and now is taken without an alert.
+  if (!m_power) {
+    m_power = PowerState::current(m_sources);
+    if (m_power) emit powerUpdated();
+  }
   // Bluetooth access on this system is never "not yet decided".
   watchBluetooth();
 }

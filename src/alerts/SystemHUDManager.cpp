@@ -12,7 +12,7 @@ namespace pebra {
 namespace {
 // A volume change smaller than this is noise or the echo of our own write.
 constexpr float kEcho = 0.0015f;
-// A polled brightness change larger than this was made elsewhere.
+// A brightness change larger than this was made elsewhere.
 constexpr float kBrightMoved = 0.03f;
 }  // namespace
 
@@ -36,9 +36,6 @@ SystemHUDManager::SystemHUDManager(platform::AudioOutput& audio, platform::Backl
   // A coarse timer may fire up to 5% early, hiding the indicator too soon.
   m_hideTimer.setTimerType(Qt::PreciseTimer);
   connect(&m_hideTimer, &QTimer::timeout, this, &SystemHUDManager::hide);
-  m_pollTimer.setInterval(1000);
-  m_pollTimer.setTimerType(Qt::CoarseTimer);
-  connect(&m_pollTimer, &QTimer::timeout, this, &SystemHUDManager::poll);
 }
 
 SystemHUDManager::~SystemHUDManager() {
@@ -62,7 +59,9 @@ void SystemHUDManager::start() {
   connect(&m_audio, &platform::AudioOutput::defaultDeviceChanged, this, &SystemHUDManager::listenToDefaultDevice);
   connect(&m_audio, &platform::AudioOutput::levelChanged, this, &SystemHUDManager::checkVolume);
   listenToDefaultDevice();
-  if (!m_hasKeys) m_pollTimer.start();
+  // Without the keys the desktop changes the brightness; its changes still
+  // show in the notch.
+  if (!m_hasKeys) connect(&m_backlight, &platform::Backlight::changed, this, &SystemHUDManager::checkBrightness);
 }
 
 void SystemHUDManager::setupMediaKeys() {
@@ -79,6 +78,16 @@ void SystemHUDManager::setupMediaKeys() {
   m_ownBrightnessKeys = wantBrightness && g.brightness;
   connect(&m_keys, &platform::MediaKeys::pressed, this, &SystemHUDManager::performMediaAction,
           Qt::UniqueConnection);
+  // Whether the backlight can be written is learnt from the bus later.
+  if (!m_ownBrightnessKeys)
+    connect(&m_backlight, &platform::Backlight::canSetChanged, this, &SystemHUDManager::takeBrightnessKeys,
+            Qt::UniqueConnection);
+}
+
+void SystemHUDManager::takeBrightnessKeys() {
+  if (!m_hasKeys || m_ownBrightnessKeys) return;
+  if (!m_backlight.canSet() || !m_backlight.brightness().has_value()) return;
+  m_ownBrightnessKeys = m_keys.grab(true).brightness;
 }
 
 void SystemHUDManager::listenToDefaultDevice() {
@@ -108,9 +117,7 @@ void SystemHUDManager::checkVolume() {
   show(muted ? HUDState{HUDKind::mute, 0} : HUDState{HUDKind::volume, *v});
 }
 
-void SystemHUDManager::poll() {
-  if (!m_hasKeys) setupMediaKeys();
-  if (m_hasKeys) m_pollTimer.stop();
+void SystemHUDManager::checkBrightness() {
   if (const std::optional<float> b = m_backlight.brightness()) {
     if (m_lastBright >= 0 && std::fabs(*b - m_lastBright) > kBrightMoved) show({HUDKind::brightness, *b});
     m_lastBright = *b;

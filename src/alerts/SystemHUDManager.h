@@ -29,7 +29,9 @@ QString rawValue(HUDKind kind);
 
 // Takes the volume, mute and brightness keys, changes the default output's
 // volume and the backlight itself, watches for changes made elsewhere and
-// publishes a short-lived HUDState. Lives for the whole process; main thread.
+// publishes a short-lived HUDState. Nothing polls: the output's levels and,
+// while the keys are the desktop's, the backlight arrive as change events.
+// Lives for the whole process; main thread.
 class SystemHUDManager : public QObject {
   Q_OBJECT
   // True while a state is shown.
@@ -79,9 +81,10 @@ class SystemHUDManager : public QObject {
 
  private:
   void setupMediaKeys();
+  void takeBrightnessKeys();
   void listenToDefaultDevice();
   void checkVolume();
-  void poll();
+  void checkBrightness();
   void adjustVolume(float change);
   void adjustBrightness(float change);
   void toggleMute();
@@ -94,7 +97,6 @@ class SystemHUDManager : public QObject {
 
   std::optional<HUDState> m_state;
   int m_pulse = 0;
-  QTimer m_pollTimer;
   QTimer m_hideTimer;
   float m_lastBright = -1;
   float m_lastVol = -1;

@@ -10,9 +10,36 @@
 #include "app/AppSettings.h"
 #include "app/SingleInstance.h"
 #include "app/UserDefaults.h"
+#include "platform/AdapterProcess.h"
 #include "settings/SettingsWindowController.h"
 
 namespace pebra {
+
+namespace {
+// Holds the quit until the stop path has run and the children it ended are
+// gone (a child that outstays its bound is killed), so that none outlives
+// the process and nothing waits on the UI thread meanwhile.
+class QuitGate : public QObject {
+ public:
+  explicit QuitGate(AppDelegate& delegate) : m_delegate(delegate) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit) return false;
+    if (m_quitting) return true;
+    m_quitting = true;
+    m_delegate.applicationWillTerminate();
+    platform::Processes::get().whenStreamsEnded(this, [] { QCoreApplication::exit(0); });
+    // A child that even SIGKILL does not end holds nothing up for long.
+    QTimer::singleShot(platform::StreamingChild::killAfterMs + kReapMs, this, [] { QCoreApplication::exit(0); });
+    return true;
+  }
+
+ private:
+  static constexpr int kReapMs = 1000;
+  AppDelegate& m_delegate;
+  bool m_quitting = false;
+};
+}  // namespace
 
 PebraApp::PebraApp(QObject* parent) : QObject(parent), m_delegate(std::make_unique<AppDelegate>()) {}
 
@@ -36,17 +63,25 @@ int PebraApp::run(int argc, char** argv) {
   QGuiApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
 
   SingleInstance instance;
-  if (instance.claim() == SingleInstance::Outcome::reopened) return 0;
-
-  UserDefaults::standard();
-  PebraApp pebra;
-  AppDelegate& delegate = pebra.delegate();
-  instance.onReopen = [&delegate] { delegate.applicationShouldHandleReopen(); };
-  QObject::connect(&app, &QCoreApplication::aboutToQuit, &pebra, [&delegate] { delegate.applicationWillTerminate(); });
-  // Launching finishes once the event loop runs.
-  QTimer::singleShot(0, &pebra, [&delegate] { delegate.applicationDidFinishLaunching(); });
+  std::unique_ptr<PebraApp> pebra;
+  std::unique_ptr<QuitGate> gate;
+  instance.claim([&](SingleInstance::Outcome outcome) {
+    if (outcome == SingleInstance::Outcome::reopened) {
+      QCoreApplication::exit(0);
+      return;
+    }
+    UserDefaults::standard();
+    pebra = std::make_unique<PebraApp>();
+    AppDelegate& delegate = pebra->delegate();
+    instance.onReopen = [&delegate] { delegate.applicationShouldHandleReopen(); };
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, pebra.get(),
+                     [&delegate] { delegate.applicationWillTerminate(); });
+    gate = std::make_unique<QuitGate>(delegate);
+    app.installEventFilter(gate.get());
+    delegate.applicationDidFinishLaunching();
+  });
   const int rc = app.exec();
-  delegate.applicationWillTerminate();
+  if (pebra) pebra->delegate().applicationWillTerminate();
   return rc;
 }
 

@@ -75,18 +75,21 @@ void Permissions::set(Kind kind, State state) {
   if (state == State::granted && hadEarlier && granted) granted(kind);
 }
 
-Permissions::State Permissions::readBluetooth() const {
-  return platform::Peers::get().bluezAnswers() ? State::granted : State::denied;
-}
-
 void Permissions::refresh() {
   // Accessibility is never reported as denied.
   set(Kind::accessibility, platform::Session::get().isX11() ? State::granted : State::notAsked);
   set(Kind::calendar, m_calendarStatus());
-  set(Kind::bluetooth, readBluetooth());
+  readBluetooth();
   QPointer<Permissions> self(this);
   platform::Notifications::get().probe([self](bool answers) {
     if (self) self->set(Kind::notifications, answers ? State::granted : State::denied);
+  });
+}
+
+void Permissions::readBluetooth() {
+  platform::Peers::get().probeBluez(this, [this](bool answers) {
+    set(Kind::bluetooth, answers ? State::granted : State::denied);
+    m_askingBluetooth = false;
   });
 }
 
@@ -112,11 +115,10 @@ void Permissions::ask(Kind kind) {
       });
       break;
     case Kind::bluetooth:
+      // Answered once the bus has said whether BlueZ is there.
       m_askingBluetooth = true;
       QTimer::singleShot(0, this, [self] {
-        if (!self) return;
-        self->refresh();
-        if (self->state(Kind::bluetooth) != State::notAsked) self->m_askingBluetooth = false;
+        if (self) self->refresh();
       });
       break;
   }

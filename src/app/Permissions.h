@@ -46,8 +46,8 @@ class Permissions : public QObject {
   // configured it answers notAsked.
   void setCalendarStatus(std::function<State()> status) { m_calendarStatus = std::move(status); }
 
-  // Reads every kind; notifications are answered asynchronously and so are
-  // recorded after the other three.
+  // Reads every kind; notifications and Bluetooth are answered by the buses
+  // and so are recorded after the other two.
   Q_INVOKABLE void refresh();
   // Asks for a kind, or opens its settings pane when it was denied.
   void ask(Kind kind);
@@ -70,7 +70,7 @@ class Permissions : public QObject {
 
  private:
   void set(Kind kind, State state);
-  State readBluetooth() const;
+  void readBluetooth();
 
   QHash<Kind, State> m_states;
   std::function<State()> m_calendarStatus;

@@ -1,52 +1,95 @@
 #include "app/SingleInstance.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QTimer>
 #include <unistd.h>
 
 namespace pebra {
 
-SingleInstance::SingleInstance(QObject* parent) : SingleInstance(QDBusConnection::sessionBus(), parent) {}
+namespace {
+// RequestName's flag and answers.
+constexpr uint kDoNotQueue = 4;
+constexpr uint kPrimaryOwner = 1;
+constexpr uint kAlreadyOwner = 4;
 
-SingleInstance::SingleInstance(const QDBusConnection& bus, QObject* parent) : QObject(parent), m_bus(bus) {}
+QDBusMessage busCall(const QString& method) {
+  return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                        QStringLiteral("org.freedesktop.DBus"), method);
+}
+}  // namespace
+
+SingleInstance::SingleInstance(QObject* parent)
+    : SingleInstance(QDBusConnection::sessionBus(), reopenTimeoutMs, parent) {}
+
+SingleInstance::SingleInstance(const QDBusConnection& bus, int timeoutMs, QObject* parent)
+    : QObject(parent), m_bus(bus), m_timeoutMs(timeoutMs) {}
 
 SingleInstance::~SingleInstance() {
   if (m_owner && m_bus.isConnected()) {
     m_bus.unregisterObject(QString::fromLatin1(objectPath));
-    m_bus.unregisterService(QString::fromLatin1(serviceName));
+    // Sent without waiting; the bus frees the name with the connection anyway.
+    QDBusMessage release = busCall(QStringLiteral("ReleaseName"));
+    release << QString::fromLatin1(serviceName);
+    m_bus.asyncCall(release);
   }
 }
 
-SingleInstance::Outcome SingleInstance::claim() {
-  if (!m_bus.isConnected() || !m_bus.interface()) return Outcome::unavailable;
+void SingleInstance::claim(std::function<void(Outcome)> done) {
+  if (!m_bus.isConnected()) {
+    QTimer::singleShot(0, this, [done = std::move(done)] { done(Outcome::unavailable); });
+    return;
+  }
   const QString name = QString::fromLatin1(serviceName);
   // The object first, so that a Reopen arriving right after the name is
   // taken finds it.
   m_bus.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots);
-  const auto reply = m_bus.interface()->registerService(name, QDBusConnectionInterface::DontQueueService,
-                                                        QDBusConnectionInterface::DontAllowReplacement);
-  if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
-    m_owner = true;
-    return Outcome::primary;
-  }
-  m_bus.unregisterObject(QString::fromLatin1(objectPath));
-  QDBusMessage call = QDBusMessage::createMethodCall(name, QString::fromLatin1(objectPath), name,
-                                                     QStringLiteral("Reopen"));
-  const QDBusMessage answer = m_bus.call(call, QDBus::Block, 5000);
-  if (answer.type() == QDBusMessage::ReplyMessage) return Outcome::reopened;
-  // The owner did not answer; run alone rather than not at all.
-  return Outcome::unavailable;
+  QDBusMessage request = busCall(QStringLiteral("RequestName"));
+  request << name << uint(kDoNotQueue);
+  auto* w = new QDBusPendingCallWatcher(m_bus.asyncCall(request, m_timeoutMs), this);
+  connect(w, &QDBusPendingCallWatcher::finished, this, [this, w, name, done = std::move(done)] {
+    w->deleteLater();
+    const QDBusPendingReply<uint> reply = *w;
+    if (reply.isError()) return done(Outcome::unavailable);
+    if (reply.value() == kPrimaryOwner || reply.value() == kAlreadyOwner) {
+      m_owner = true;
+      return done(Outcome::primary);
+    }
+    m_bus.unregisterObject(QString::fromLatin1(objectPath));
+    const QDBusMessage call = QDBusMessage::createMethodCall(name, QString::fromLatin1(objectPath), name,
+                                                             QStringLiteral("Reopen"));
+    auto* ask = new QDBusPendingCallWatcher(m_bus.asyncCall(call, m_timeoutMs), this);
+    connect(ask, &QDBusPendingCallWatcher::finished, this, [ask, done] {
+      ask->deleteLater();
+      // An owner that did not answer: run alone rather than not at all.
+      done(ask->isError() ? Outcome::unavailable : Outcome::reopened);
+    });
+  });
 }
 
 void SingleInstance::Reopen() {
-  // Only a process of this user may ask.
-  if (calledFromDBus()) {
-    const auto uid = connection().interface()->serviceUid(message().service());
-    if (!uid.isValid() || uid.value() != ::getuid()) return;
+  if (!calledFromDBus()) {
+    QTimer::singleShot(0, this, [this] {
+      if (onReopen) onReopen();
+    });
+    return;
   }
-  // Answer the caller first; open the window from the event loop.
-  QTimer::singleShot(0, this, [this] {
+  // Only a process of this user may ask; the bus says whose the caller is.
+  setDelayedReply(true);
+  const QDBusMessage request = message();
+  QDBusConnection bus = connection();
+  QDBusMessage who = busCall(QStringLiteral("GetConnectionUnixUser"));
+  who << request.service();
+  auto* w = new QDBusPendingCallWatcher(bus.asyncCall(who, m_timeoutMs), this);
+  connect(w, &QDBusPendingCallWatcher::finished, this, [this, w, request, bus] {
+    w->deleteLater();
+    const QDBusPendingReply<uint> uid = *w;
+    if (uid.isError() || uid.value() != ::getuid()) {
+      bus.send(request.createErrorReply(QDBusError::AccessDenied, QString()));
+      return;
+    }
+    bus.send(request.createReply());
     if (onReopen) onReopen();
   });
 }

@@ -10,7 +10,8 @@ namespace pebra {
 
 // Keeps Pebra to one process per session: the first process owns the bus
 // name "org.pebra.Pebra" on the session bus and answers Reopen; a later
-// launch finds the name taken and asks the owner to reopen instead.
+// launch finds the name taken and asks the owner to reopen instead. Nothing
+// waits for the bus: the outcome arrives through the event loop.
 class SingleInstance : public QObject, protected QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.pebra.Pebra")
@@ -25,12 +26,17 @@ class SingleInstance : public QObject, protected QDBusContext {
     unavailable,  // no session bus: this process runs alone
   };
 
+  static constexpr int reopenTimeoutMs = 5000;
+
   explicit SingleInstance(QObject* parent = nullptr);  // the session bus
-  SingleInstance(const QDBusConnection& bus, QObject* parent = nullptr);
+  // Calls on the bus are bounded by timeoutMs.
+  SingleInstance(const QDBusConnection& bus, int timeoutMs = reopenTimeoutMs, QObject* parent = nullptr);
   ~SingleInstance() override;
 
-  // Takes the name, or asks its owner to reopen.
-  Outcome claim();
+  // Takes the name, or asks its owner to reopen; `done` runs once, later,
+  // with the outcome. An owner that does not answer in time counts as gone:
+  // this process then runs alone.
+  void claim(std::function<void(Outcome)> done);
 
   // Run when another launch asks this process to reopen.
   std::function<void()> onReopen;
@@ -41,6 +47,7 @@ class SingleInstance : public QObject, protected QDBusContext {
 
  private:
   QDBusConnection m_bus;
+  int m_timeoutMs;
   bool m_owner = false;
 };
 

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -124,6 +125,13 @@ void NowPlayingManager::startStream() {
   connect(child.get(), &platform::StreamingChild::output, this, &NowPlayingManager::consume);
   connect(child.get(), &platform::StreamingChild::ended, this, &NowPlayingManager::streamEnded,
           Qt::QueuedConnection);
+  // A failed launch is final too.
+  connect(
+      child.get(), &platform::StreamingChild::failedToStart, this,
+      [this, c = QPointer<platform::StreamingChild>(child.get())] {
+        if (c && m_process.get() == c) m_process.reset();
+      },
+      Qt::QueuedConnection);
   m_process = std::move(child);
 }
 

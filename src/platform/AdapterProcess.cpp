@@ -2,10 +2,58 @@
 
 #include <QPointer>
 #include <QProcess>
+#include <QSet>
+#include <QTimer>
+#include <utility>
+#include <vector>
 
 namespace pebra::platform {
 
 namespace {
+
+// Stream processes that still run, whether their owner still has them or
+// has let them go, and who waits for the last one to end.
+class RunningStreams {
+ public:
+  static RunningStreams& get() {
+    static RunningStreams s;
+    return s;
+  }
+  void add(QProcess* p) {
+    m_running.insert(p);
+    QObject::connect(p, &QProcess::finished, p, [p] { get().remove(p); });
+    QObject::connect(p, &QProcess::errorOccurred, p, [p](QProcess::ProcessError) {
+      if (p->state() == QProcess::NotRunning) get().remove(p);
+    });
+    QObject::connect(p, &QObject::destroyed, [p] { get().remove(p); });
+  }
+  void whenEmpty(QObject* context, std::function<void()> done) {
+    if (m_running.isEmpty()) {
+      QTimer::singleShot(0, context, std::move(done));
+      return;
+    }
+    m_waiting.push_back({QPointer<QObject>(context), std::move(done)});
+  }
+
+ private:
+  void remove(QProcess* p) {
+    if (!m_running.remove(p) || !m_running.isEmpty()) return;
+    const auto waiting = std::exchange(m_waiting, {});
+    for (const auto& [context, done] : waiting)
+      if (context) done();
+  }
+  QSet<QProcess*> m_running;
+  std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_waiting;
+};
+
+// SIGTERM now, SIGKILL when the process is still there after the bound.
+void endInBackground(QProcess* p) {
+  if (p->state() == QProcess::NotRunning) return;
+  p->terminate();
+  QTimer::singleShot(StreamingChild::killAfterMs, p, [p] {
+    if (p->state() != QProcess::NotRunning) p->kill();
+  });
+}
 
 class QProcessStreamingChild : public StreamingChild {
  public:
@@ -14,26 +62,31 @@ class QProcessStreamingChild : public StreamingChild {
     connect(m_process, &QProcess::readyReadStandardOutput, this, [this] { drain(); });
     connect(m_process, &QProcess::finished, this, [this] { finish(); });
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
-      if (e == QProcess::Crashed || e == QProcess::FailedToStart) {
-        if (m_process->state() == QProcess::NotRunning) finish();
+      if (e == QProcess::FailedToStart) {
+        if (!m_ended) {
+          m_ended = true;
+          emit failedToStart();
+        }
+      } else if (e == QProcess::Crashed && m_process->state() == QProcess::NotRunning) {
+        finish();
       }
     });
   }
 
   ~QProcessStreamingChild() override {
     m_process->disconnect(this);
-    if (m_process->state() != QProcess::NotRunning) {
-      m_process->terminate();
-      if (!m_process->waitForFinished(1000)) {
-        m_process->kill();
-        m_process->waitForFinished(1000);
-      }
-    }
+    if (m_process->state() == QProcess::NotRunning) return;
+    // Ended in the background; the process object goes once the child has.
+    m_process->setParent(nullptr);
+    QProcess* p = m_process;
+    QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+    QObject::connect(p, &QProcess::errorOccurred, p, [p] {
+      if (p->state() == QProcess::NotRunning) p->deleteLater();
+    });
+    endInBackground(p);
   }
 
-  void terminate() override {
-    if (m_process->state() != QProcess::NotRunning) m_process->terminate();
-  }
+  void terminate() override { endInBackground(m_process); }
 
  private:
   void drain() {
@@ -61,9 +114,15 @@ std::unique_ptr<StreamingChild> QProcessAdapterProcesses::startStream(const QStr
   p->setStandardErrorFile(QProcess::nullDevice());
   p->setReadChannel(QProcess::StandardOutput);
   auto child = std::make_unique<QProcessStreamingChild>(p);
+  RunningStreams::get().add(p);
+  // Whether exec succeeded arrives through the event loop.
   p->start(QIODevice::ReadWrite);
-  if (!p->waitForStarted(5000)) return nullptr;
+  if (p->state() == QProcess::NotRunning) return nullptr;
   return child;
+}
+
+void QProcessAdapterProcesses::whenStreamsEnded(QObject* context, std::function<void()> done) {
+  RunningStreams::get().whenEmpty(context, std::move(done));
 }
 
 void QProcessAdapterProcesses::run(const QString& program, const QStringList& args, QObject* context,

@@ -1,16 +1,22 @@
 #include "platform/Backlight.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <cmath>
 
+#include "platform/DBusPeers.h"
+#include "platform/SystemRoot.h"
+#include "platform/Uevents.h"
+
 namespace pebra::platform {
 
 namespace {
+const QString kLogind = QStringLiteral("org.freedesktop.login1");
+constexpr int kAskTimeoutMs = 5000;
+
 int typeRank(const QString& type) {
   if (type == QLatin1String("firmware")) return 0;
   if (type == QLatin1String("platform")) return 1;
@@ -19,19 +25,42 @@ int typeRank(const QString& type) {
 }
 }  // namespace
 
-LinuxBacklight::LinuxBacklight(const QString& root) : m_root(root) {
+LinuxBacklight::LinuxBacklight()
+    : LinuxBacklight(systemPath(QStringLiteral("/sys/class/backlight")), QDBusConnection::systemBus()) {}
+
+LinuxBacklight::LinuxBacklight(const QString& root, const QDBusConnection& systemBus,
+                               std::unique_ptr<UeventMonitor> uevents, QObject* parent)
+    : Backlight(parent), m_root(root), m_bus(systemBus), m_uevents(std::move(uevents)) {
   const QDir dir(root);
   int best = 4;
-  for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+  for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name)) {
     QFile f(dir.filePath(name + QStringLiteral("/type")));
-    const QString type = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
+    const QString type = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.read(64)).trimmed() : QString();
     const int rank = typeRank(type);
     if (rank < best) {
       best = rank;
       m_device = name;
     }
   }
+  if (m_device.isEmpty()) {
+    m_uevents.reset();
+    return;
+  }
+
+  if (!m_uevents) m_uevents = std::make_unique<UeventMonitor>(QByteArrayLiteral("backlight"));
+  connect(m_uevents.get(), &UeventMonitor::overflowed, this, &Backlight::changed);
+  connect(m_uevents.get(), &UeventMonitor::event, this, [this](const Uevent& e) {
+    if (e.devpath.mid(e.devpath.lastIndexOf('/') + 1) == m_device.toUtf8()) emit changed();
+  });
+
+  askNameOwned(m_bus, kLogind, kAskTimeoutMs, this, [this](bool owned) {
+    if (!owned) return;
+    m_logind = true;
+    emit canSetChanged();
+  });
 }
+
+LinuxBacklight::~LinuxBacklight() = default;
 
 std::optional<qint64> LinuxBacklight::readNumber(const char* file) const {
   if (m_device.isEmpty()) return std::nullopt;
@@ -50,25 +79,15 @@ std::optional<float> LinuxBacklight::brightness() const {
   return float(std::clamp(double(*now) / double(*max), 0.0, 1.0));
 }
 
-bool LinuxBacklight::canSet() const {
-  if (m_device.isEmpty()) return false;
-  if (!m_logind) {
-    QDBusConnection bus = QDBusConnection::systemBus();
-    m_logind = bus.isConnected() && bus.interface() &&
-               bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.login1")).value();
-  }
-  return *m_logind;
-}
-
 void LinuxBacklight::setBrightness(float level) {
   const auto max = readNumber("max_brightness");
   if (!max || *max <= 0 || !canSet()) return;
   const auto value = quint32(std::lround(std::clamp(double(level), 0.0, 1.0) * double(*max)));
   QDBusMessage call = QDBusMessage::createMethodCall(
-      QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1/session/auto"),
-      QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("SetBrightness"));
+      kLogind, QStringLiteral("/org/freedesktop/login1/session/auto"), QStringLiteral("org.freedesktop.login1.Session"),
+      QStringLiteral("SetBrightness"));
   call << QStringLiteral("backlight") << m_device << value;
-  QDBusConnection::systemBus().asyncCall(call);
+  m_bus.asyncCall(call, kAskTimeoutMs);
 }
 
 }  // namespace pebra::platform

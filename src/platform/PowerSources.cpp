@@ -1,17 +1,22 @@
 #include "platform/PowerSources.h"
 
 #include <QDBusArgument>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDir>
+#include <QFutureWatcher>
+#include <QtConcurrent>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include "platform/DBusPeers.h"
+#include "platform/SystemRoot.h"
+#include "platform/Uevents.h"
 
 namespace pebra::platform {
 
@@ -67,47 +72,75 @@ void addBatteryDetails(QVariantMap& d, const QString& status,
 }  // namespace
 
 UPowerSources::UPowerSources()
-    : UPowerSources(QDBusConnection::systemBus(), QStringLiteral("/sys/class/power_supply")) {}
+    : UPowerSources(QDBusConnection::systemBus(), systemPath(QStringLiteral("/sys/class/power_supply"))) {}
 
-UPowerSources::UPowerSources(const QDBusConnection& bus, const QString& sysfsRoot, int timeoutMs, QObject* parent)
-    : PowerSources(parent), m_bus(bus), m_sysfs(sysfsRoot), m_timeoutMs(timeoutMs) {
-  m_upower = upowerPresent();
-  if (!m_upower) return;
-  m_bus.connect(kService, kPath, kService, QStringLiteral("DeviceAdded"), this, SLOT(reload()));
-  m_bus.connect(kService, kPath, kService, QStringLiteral("DeviceRemoved"), this, SLOT(reload()));
-  m_bus.connect(kService, QString(), kProps, QStringLiteral("PropertiesChanged"), this, SLOT(reload()));
-  // The first reading is taken at once so that the state is known from the start.
-  QDBusMessage all = QDBusMessage::createMethodCall(kService, kPath, kProps, QStringLiteral("GetAll"));
-  all.setArguments({kService});
-  const QDBusMessage daemon = m_bus.call(all, QDBus::Block, m_timeoutMs);
-  const bool onBattery =
-      daemon.type() == QDBusMessage::ReplyMessage && !daemon.arguments().isEmpty() &&
-      mapOf(daemon.arguments().first()).value(QStringLiteral("OnBattery")).toBool();
-  const QDBusMessage list = m_bus.call(
-      QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("EnumerateDevices")), QDBus::Block,
-      m_timeoutMs);
-  if (list.type() != QDBusMessage::ReplyMessage || list.arguments().isEmpty()) return;
-  const auto paths = qdbus_cast<QList<QDBusObjectPath>>(list.arguments().first());
-  for (const QDBusObjectPath& p : paths) {
-    QDBusMessage get = QDBusMessage::createMethodCall(kService, p.path(), kProps, QStringLiteral("GetAll"));
-    get.setArguments({kDevice});
-    const QDBusMessage r = m_bus.call(get, QDBus::Block, m_timeoutMs);
-    if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) continue;
-    const QVariantMap d = describeUPower(mapOf(r.arguments().first()), onBattery);
-    if (!d.isEmpty()) m_cache << d;
-  }
+UPowerSources::UPowerSources(const QDBusConnection& bus, const QString& sysfsRoot, int timeoutMs,
+                             std::unique_ptr<UeventMonitor> uevents, QObject* parent)
+    : PowerSources(parent), m_bus(bus), m_sysfs(sysfsRoot), m_timeoutMs(timeoutMs), m_uevents(std::move(uevents)) {
+  askNameOwned(m_bus, kService, m_timeoutMs, this, [this](bool owned) { decide(owned); });
 }
 
 UPowerSources::~UPowerSources() = default;
 
-bool UPowerSources::upowerPresent() const {
-  if (!m_bus.isConnected() || !m_bus.interface()) return false;
-  return m_bus.interface()->isServiceRegistered(kService).value();
+void UPowerSources::decide(bool upower) {
+  if (upower) {
+    m_backend = Backend::upower;
+    m_uevents.reset();
+    m_bus.connect(kService, kPath, kService, QStringLiteral("DeviceAdded"), this, SLOT(reload()));
+    m_bus.connect(kService, kPath, kService, QStringLiteral("DeviceRemoved"), this, SLOT(reload()));
+    m_bus.connect(kService, QString(), kProps, QStringLiteral("PropertiesChanged"), this, SLOT(reload()));
+    reload();
+    return;
+  }
+  m_backend = Backend::sysfs;
+  if (!m_uevents) m_uevents = std::make_unique<UeventMonitor>(QByteArrayLiteral("power_supply"));
+  connect(m_uevents.get(), &UeventMonitor::event, this, &UPowerSources::readSysfsAsync);
+  connect(m_uevents.get(), &UeventMonitor::overflowed, this, &UPowerSources::readSysfsAsync);
+  readSysfsAsync();
 }
 
-bool UPowerSources::available() const { return m_upower || QDir(m_sysfs).exists(); }
+void UPowerSources::readSysfsAsync() {
+  // Battery attributes may be read from the embedded controller, which can
+  // take a while: the files are read on a worker thread. Changes that come
+  // in meanwhile are gathered into one more read.
+  if (m_reading) {
+    m_readAgain = true;
+    return;
+  }
+  m_reading = true;
+  struct Reading {
+    bool present = false;
+    QList<QVariantMap> list;
+  };
+  auto* w = new QFutureWatcher<Reading>(this);
+  connect(w, &QFutureWatcher<Reading>::finished, this, [this, w] {
+    w->deleteLater();
+    const Reading r = w->result();
+    m_reading = false;
+    const bool first = !m_sysfsRead;
+    m_sysfsRead = true;
+    const bool differs = r.present != m_sysfsPresent || r.list != m_cache;
+    m_sysfsPresent = r.present;
+    m_cache = r.list;
+    if (first || differs) emit changed();
+    if (m_readAgain) {
+      m_readAgain = false;
+      readSysfsAsync();
+    }
+  });
+  w->setFuture(QtConcurrent::run([root = m_sysfs] { return Reading{QDir(root).exists(), readSysfs(root)}; }));
+}
 
-QList<QVariantMap> UPowerSources::sources() const { return m_upower ? m_cache : readSysfs(m_sysfs); }
+bool UPowerSources::available() const {
+  switch (m_backend) {
+    case Backend::deciding: return false;
+    case Backend::upower: return true;
+    case Backend::sysfs: return m_sysfsPresent;
+  }
+  return false;
+}
+
+QList<QVariantMap> UPowerSources::sources() const { return m_cache; }
 
 QVariantMap UPowerSources::describeUPower(const QVariantMap& props, bool onBattery) {
   const uint type = props.value(QStringLiteral("Type")).toUInt();

@@ -5,9 +5,11 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 
 #include "platform/Facility.h"
 #include "platform/SystemFiles.h"
+#include "platform/Uevents.h"
 
 namespace pebra::platform {
 
@@ -30,16 +32,25 @@ class PowerSources : public QObject {
   void changed();
 };
 
-// UPower over D-Bus, falling back to /sys/class/power_supply when UPower is
-// not on the bus (read on demand then; no change events).
+// UPower over D-Bus, falling back to /sys/class/power_supply, followed by
+// the kernel's power_supply uevents, when UPower is not on the bus. Nothing
+// waits: which of the two serves is decided by an asynchronous question to
+// the bus, and every reading (the first one too) arrives with changed().
+// Until then there are no sources and available() is false.
 class UPowerSources : public PowerSources {
   Q_OBJECT
  public:
+  enum class Backend { deciding, upower, sysfs };
+
   UPowerSources();
-  // `sysfsRoot` stands for /sys/class/power_supply.
+  // `sysfsRoot` stands for /sys/class/power_supply; `uevents` for the
+  // kernel's power_supply uevents (its socket is opened when none is given).
+  // D-Bus calls are bounded by `timeoutMs`.
   UPowerSources(const QDBusConnection& bus, const QString& sysfsRoot, int timeoutMs = 10000,
-                QObject* parent = nullptr);
+                std::unique_ptr<UeventMonitor> uevents = nullptr, QObject* parent = nullptr);
   ~UPowerSources() override;
+
+  Backend backend() const { return m_backend; }
 
   bool available() const override;
   QList<QVariantMap> sources() const override;
@@ -61,12 +72,18 @@ class UPowerSources : public PowerSources {
   void reload();
 
  private:
-  bool upowerPresent() const;
+  void decide(bool upower);
+  void readSysfsAsync();
 
   QDBusConnection m_bus;
   QString m_sysfs;
   int m_timeoutMs;
-  bool m_upower = false;
+  std::unique_ptr<UeventMonitor> m_uevents;
+  Backend m_backend = Backend::deciding;
+  bool m_sysfsPresent = false;
+  bool m_sysfsRead = false;  // the first sysfs reading has arrived
+  bool m_reading = false;    // a sysfs read is under way
+  bool m_readAgain = false;  // a change came in during it
   QList<QVariantMap> m_cache;
   quint64 m_serial = 0;
 };

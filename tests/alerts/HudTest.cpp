@@ -98,8 +98,8 @@ TEST(HudTest, DeviceSwitchShowsNothingThenTheNewDeviceShows) {
   EXPECT_FLOAT_EQ(float(h.hud->state()->value), 0.8f);
 }
 
-TEST(HudTest, BrightnessKeysAndPolling) {
-  {  // Keys taken: a press steps the backlight.
+TEST(HudTest, BrightnessKeysAndChangesMadeElsewhere) {
+  {  // Keys taken: a press steps the backlight; the desktop's changes are its own to show.
     Hud h;
     h.backlight.level = 0.5f;
     h.start();
@@ -107,25 +107,44 @@ TEST(HudTest, BrightnessKeysAndPolling) {
     h.keys.press(SystemHUDManager::brightnessDown);
     EXPECT_EQ(h.hud->state(), (HUDState{HUDKind::brightness, 0.4375}));
     EXPECT_FLOAT_EQ(*h.backlight.level, 0.4375f);
+    h.backlight.change(0.9f);
+    EXPECT_EQ(h.hud->pulse(), 1);
   }
-  {  // Keys held by another client: polling retries them and follows the backlight.
+  {  // Keys held by another client: the backlight's change events show, and
+     // nothing asks for the keys again.
     Hud h;
     h.backlight.level = 0.5f;
     h.keys.audioFree = false;
     h.start();
     EXPECT_FALSE(h.hud->hasKeys());
-    h.backlight.level = 0.52f;  // within 0.03: no indicator
-    const int tries = h.keys.grabs;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h.keys.grabs > tries; }, test::kPatienceMs)) << "no poll came";
-    EXPECT_FALSE(h.hud->state());
-    h.backlight.level = 0.8f;
-    h.keys.audioFree = true;  // released meanwhile
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h.hud->state().has_value(); }, test::kPatienceMs));
-    EXPECT_EQ(h.hud->state()->kind, HUDKind::brightness);
-    EXPECT_TRUE(h.hud->hasKeys());
     const int grabs = h.keys.grabs;
-    QTest::qWait(1100);              // longer than a poll's interval
-    EXPECT_EQ(h.keys.grabs, grabs);  // polling stopped for good
+    h.backlight.change(0.52f);  // within 0.03: no indicator
+    EXPECT_FALSE(h.hud->state());
+    h.backlight.change(0.8f);
+    ASSERT_TRUE(h.hud->state());
+    EXPECT_EQ(h.hud->state()->kind, HUDKind::brightness);
+    EXPECT_FLOAT_EQ(float(h.hud->state()->value), 0.8f);
+    h.backlight.change(0.81f);  // measured from the last reading, not the first
+    EXPECT_EQ(h.hud->pulse(), 1);
+    h.backlight.level.reset();  // unreadable: ignored
+    emit h.backlight.changed();
+    EXPECT_EQ(h.hud->pulse(), 1);
+    EXPECT_EQ(h.keys.grabs, grabs);
+  }
+  {  // Whether the backlight can be written is answered after the start: the
+     // brightness keys are taken then.
+    Hud h;
+    h.backlight.level = 0.5f;
+    h.backlight.settable = false;
+    h.start();
+    EXPECT_TRUE(h.hud->hasKeys());
+    EXPECT_FALSE(h.hud->ownBrightnessKeys());
+    EXPECT_FALSE(h.keys.holdsBrightness);
+    h.backlight.answerSettable(true);
+    EXPECT_TRUE(h.hud->ownBrightnessKeys());
+    EXPECT_TRUE(h.keys.holdsBrightness);
+    h.keys.press(SystemHUDManager::brightnessUp);
+    EXPECT_EQ(h.hud->state(), (HUDState{HUDKind::brightness, 0.5625}));
   }
 }
 

@@ -23,7 +23,9 @@ struct FakeSession : platform::DisplaySession {
 
 struct FakePeers : platform::DBusPeers {
   bool bluez = true;
-  bool bluezAnswers() const override { return bluez; }
+  void probeBluez(QObject* context, std::function<void(bool)> done) override {
+    QTimer::singleShot(0, context, [done, b = bluez] { done(b); });
+  }
 };
 
 struct FakeServer : platform::NotificationServer {
@@ -84,9 +86,10 @@ TEST(PermissionsKinds, RawValuesRoundTripInRowOrder) {
 TEST_F(PermissionsTest, FirstReadingRecordsEveryKindWithoutCallingGranted) {
   perms.setCalendarStatus([] { return State::granted; });
   perms.refresh();
-  // Notifications are answered later than the other three.
-  EXPECT_EQ(perms.states().size(), 3);
+  // Notifications and Bluetooth are answered later than the other two.
+  EXPECT_EQ(perms.states().size(), 2);
   EXPECT_FALSE(perms.state(Kind::notifications));
+  EXPECT_FALSE(perms.state(Kind::bluetooth));
   settle();
   for (Kind k : Permissions::allKinds()) EXPECT_EQ(perms.state(k), State::granted) << Permissions::rawValue(k).toStdString();
   EXPECT_TRUE(grants.isEmpty());

@@ -151,9 +151,11 @@ TEST_F(NotificationsDbus, PermissionsReadTheBuses) {
   DbusMockServer bluez(system, "bluez5", true);
   ASSERT_TRUE(bluez.waitForName("org.bluez"));
   perms.refresh();
-  ASSERT_TRUE(waitFor([&] { return perms.state(Permissions::Kind::notifications) == Permissions::State::granted; }));
+  // Both are answered by their buses, in either order.
+  ASSERT_TRUE(waitFor([&] { return grants.size() == 2; }));
+  EXPECT_EQ(perms.state(Permissions::Kind::notifications), Permissions::State::granted);
   EXPECT_EQ(perms.state(Permissions::Kind::bluetooth), Permissions::State::granted);
-  EXPECT_EQ(grants, (QList<Permissions::Kind>{Permissions::Kind::bluetooth, Permissions::Kind::notifications}));
+  EXPECT_TRUE(grants.contains(Permissions::Kind::bluetooth) && grants.contains(Permissions::Kind::notifications));
 
   platform::Notifications::reset();
   platform::Peers::reset();

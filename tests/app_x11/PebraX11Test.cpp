@@ -121,11 +121,9 @@ TEST_F(PebraX11, TerminateSignalStopsCleanly) {
   ASSERT_TRUE(pebra->process().waitForFinished(kPatienceMs));
   EXPECT_EQ(pebra->process().exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(pebra->process().exitCode(), 0);
-  // The stop path ended the adapter.
+  // The stop path ended the adapter, and the process ended after it.
   for (qint64 child : children)
-    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(QStringLiteral("/proc/%1").arg(child)) ||
-                                       childrenOf(1).contains(child) == false; }, 3000))
-        << "child " << child << " outlived pebra";
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1").arg(child))) << "child " << child << " outlived pebra";
 }
 
 TEST_F(PebraX11, SecondLaunchOpensSettingsAndCtrlQClosesOnlyThem) {

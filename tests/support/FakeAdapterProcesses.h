@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <vector>
 
 #include "platform/AdapterProcess.h"
@@ -15,6 +16,7 @@ class FakeStreamingChild : public platform::StreamingChild {
   void terminate() override { ++terminateCalls; }
   void feed(const QByteArray& chunk) { emit output(chunk); }
   void exit() { emit ended(); }
+  void failStart() { emit failedToStart(); }
   int terminateCalls = 0;
 };
 
@@ -36,6 +38,10 @@ class FakeAdapterProcesses : public platform::AdapterProcesses {
     auto child = std::make_unique<FakeStreamingChild>();
     streams.push_back(child.get());
     return child;
+  }
+
+  void whenStreamsEnded(QObject* context, std::function<void()> done) override {
+    QTimer::singleShot(0, context, std::move(done));
   }
 
   void run(const QString& program, const QStringList& args, QObject* context,

@@ -72,6 +72,16 @@ class FakeBacklight : public platform::Backlight {
     ++writes;
     level = v;
   }
+  // The level changed elsewhere (the kernel's uevent).
+  void change(float v) {
+    level = v;
+    emit changed();
+  }
+  // The bus answered whether the level can be written.
+  void answerSettable(bool s) {
+    settable = s;
+    emit canSetChanged();
+  }
 };
 
 class FakeMediaKeys : public platform::MediaKeys {

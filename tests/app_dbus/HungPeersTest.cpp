@@ -1,0 +1,124 @@
+// Peers that take their bus names and never answer (hung daemons) hold
+// nothing up: the launch completes and the notch shows while their calls
+// are still pending, and single instance still settles.
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QTest>
+#include <QWindow>
+
+#include "alerts/NotchAlertCenter.h"
+#include "app/AppDelegate.h"
+#include "app/SingleInstance.h"
+#include "app/UserDefaults.h"
+#include "notch/NotchGeometry.h"
+#include "notch/NotchWindow.h"
+#include "platform/BlueZBluetooth.h"
+#include "platform/NotificationServer.h"
+#include "platform/PowerSources.h"
+#include "settings/SettingsWindowController.h"
+#include "support/FakeClock.h"
+#include "support/FakePointer.h"
+#include "support/FakeScreens.h"
+#include "support/FakeWindowShaper.h"
+#include "support/HungPeer.h"
+#include "support/PrivateDbus.h"
+
+using namespace pebra;
+using pebra::test::HungPeer;
+using pebra::test::PrivateDbus;
+
+namespace {
+
+// Longer than any run of the suite: a call that blocked the launch would
+// hold the test until its own time-out.
+constexpr int kForever = 24 * 3600 * 1000;
+
+class HungPeers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!PrivateDbus::available() || !HungPeer::available()) GTEST_SKIP() << "dbus-daemon or python3-dbus missing";
+    ASSERT_TRUE(bus.ok());
+    conn = bus.connection();
+  }
+  PrivateDbus bus;
+  QDBusConnection conn{QString()};
+};
+
+}  // namespace
+
+TEST_F(HungPeers, LaunchShowsTheNotchWhileTheirCallsArePending) {
+  HungPeer peer(bus.address(), {"org.freedesktop.UPower", "org.bluez", "org.freedesktop.Notifications"});
+  ASSERT_TRUE(peer.ok());
+  auto* power = new platform::UPowerSources(conn, "/nonexistent", kForever);
+  platform::Power::install(std::unique_ptr<platform::PowerSources>(power));
+  platform::Bluetooth::install(std::make_unique<platform::BlueZBluetooth>(conn, kForever));
+  platform::Notifications::install(std::make_unique<platform::FreedesktopNotificationServer>(conn));
+  platform::SystemScreens::install(std::make_unique<test::FakeScreens>(
+      QList<platform::ScreenInfo>{test::fakeScreen("A", QRect(0, 0, 1512, 982), 0, 1u)}));
+  platform::WindowShaping::install(std::make_unique<test::FakeWindowShaper>());
+  NotchScreen::setNotchID(std::nullopt);
+  UserDefaults::standard().setValue("welcomeSeen", true);
+
+  test::FakeClock clock;
+  test::FakePointer pointer;
+  AppDelegate::Environment env;
+  env.queue = &clock;
+  env.pointer = &pointer;
+  env.adapterProgram = QString();
+  env.handleTerminateSignal = false;
+  {
+    AppDelegate delegate(env);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate.window());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(delegate.window()));
+    // The power reading was asked for, and its answer can still not have come.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.holds("GetAll"); }, 10000)) << peer.calls().join("; ").toStdString();
+    EXPECT_EQ(power->backend(), platform::UPowerSources::Backend::upower);
+    EXPECT_FALSE(delegate.alerts().power());
+    delegate.applicationWillTerminate();
+  }
+  SettingsWindowController::shared().performClose();
+  platform::WindowShaping::reset();
+  platform::SystemScreens::reset();
+  platform::Notifications::reset();
+  platform::Bluetooth::reset();
+  platform::Power::reset();
+}
+
+TEST_F(HungPeers, SecondLaunchReopensTheFirstOrRunsAloneWhenItHangs) {
+  // A live first instance: the second launch asks it to reopen and ends.
+  {
+    PrivateDbus session;
+    ASSERT_TRUE(session.ok());
+    QDBusConnection a = QDBusConnection::connectToBus(session.address(), "pebra-first");
+    QDBusConnection b = QDBusConnection::connectToBus(session.address(), "pebra-second");
+    std::optional<SingleInstance::Outcome> first, second;
+    int reopened = 0;
+    {
+      SingleInstance one(a);
+      one.onReopen = [&] { ++reopened; };
+      one.claim([&](SingleInstance::Outcome o) { first = o; });
+      EXPECT_FALSE(first);  // answered through the event loop
+      ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 5000));
+      EXPECT_EQ(*first, SingleInstance::Outcome::primary);
+      SingleInstance two(b);
+      two.claim([&](SingleInstance::Outcome o) { second = o; });
+      ASSERT_TRUE(QTest::qWaitFor([&] { return second.has_value(); }, 5000));
+      EXPECT_EQ(*second, SingleInstance::Outcome::reopened);
+      EXPECT_EQ(reopened, 1);
+    }
+    QDBusConnection::disconnectFromBus("pebra-first");
+    QDBusConnection::disconnectFromBus("pebra-second");
+  }
+  // A first instance that hangs: the launch waits for it only as long as
+  // the bound, with the event loop running, then runs alone.
+  HungPeer owner(bus.address(), {SingleInstance::serviceName});
+  ASSERT_TRUE(owner.ok());
+  std::optional<SingleInstance::Outcome> outcome;
+  SingleInstance later(conn, 300);
+  later.claim([&](SingleInstance::Outcome o) { outcome = o; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return owner.holds("Reopen"); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
+  EXPECT_EQ(*outcome, SingleInstance::Outcome::unavailable);
+}
