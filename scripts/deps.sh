@@ -18,7 +18,7 @@ PACKAGES=(
   fonts-materialdesignicons-webfont fonts-noto-cjk fonts-dejavu-core
   xvfb xauth x11-apps x11-utils x11-xserver-utils x11-xkb-utils xdotool xautomation imagemagick openbox xterm
   xserver-xorg-core xserver-xorg-video-dummy
-  dbus dbus-x11 python3-dbusmock
+  dbus dbus-x11 python3-dbusmock python3-dbus python3-gi
   pulseaudio mpv mpv-mpris playerctl sox stress-ng
 )
 

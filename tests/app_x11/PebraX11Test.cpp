@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "app/UserDefaults.h"
+#include "support/HungPeer.h"
 #include "support/PebraUnderX.h"
 #include "support/PrivateDbus.h"
 #include "support/TestEnv.h"
@@ -124,6 +125,20 @@ TEST_F(PebraX11, TerminateSignalStopsCleanly) {
   // The stop path ended the adapter, and the process ended after it.
   for (qint64 child : children)
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1").arg(child))) << "child " << child << " outlived pebra";
+}
+
+TEST_F(PebraX11, PeersThatNeverAnswerDoNotHoldTheNotch) {
+  if (!HungPeer::available()) GTEST_SKIP() << "python3-dbus missing";
+  // The private bus stands for both buses: a hung UPower, notification
+  // server and media player.
+  HungPeer peer(bus.address(), {"org.freedesktop.UPower", "org.freedesktop.Notifications",
+                                "org.mpris.MediaPlayer2.hung"});
+  ASSERT_TRUE(peer.ok());
+  auto x = OwnXServer::xvfb("1024x768");
+  ASSERT_TRUE(x->ok());
+  launch(*x, {1024, 768});
+  ASSERT_TRUE(notchAt(*x, 512));
+  EXPECT_TRUE(waitUntil([&] { return peer.holds("GetAll"); }, 5000)) << peer.calls().join("; ").toStdString();
 }
 
 TEST_F(PebraX11, SecondLaunchOpensSettingsAndCtrlQClosesOnlyThem) {

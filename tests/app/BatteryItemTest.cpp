@@ -1,0 +1,143 @@
+// The closed notch's battery item follows the battery without UPower: the
+// power_supply folder is a fixture tree found through PEBRA_SYSTEM_ROOT, and
+// its changes arrive as uevents on a socket pair in place of the kernel's.
+// The notch is drawn offscreen; set PEBRA_SHOTS_DIR to keep the pictures.
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "alerts/NotchAlertCenter.h"
+#include "app/AppDelegate.h"
+#include "app/UserDefaults.h"
+#include "notch/NotchGeometry.h"
+#include "notch/NotchWindow.h"
+#include "platform/PowerSources.h"
+#include "platform/SystemRoot.h"
+#include "settings/SettingsWindowController.h"
+#include "support/FakeClock.h"
+#include "support/FakePointer.h"
+#include "support/FakeScreens.h"
+#include "support/FakeWindowShaper.h"
+#include "support/UeventPair.h"
+
+using namespace pebra;
+
+namespace {
+
+struct PowerSupplyTree {
+  QTemporaryDir root;
+  QString folder() const { return root.filePath("sys/class/power_supply"); }
+  void write(const QString& device, const QString& file, const QByteArray& value) const {
+    QDir().mkpath(folder() + "/" + device);
+    QFile f(folder() + "/" + device + "/" + file);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(value + "\n");
+  }
+  void set(int capacity, bool online) const {
+    write("ADP1", "type", "Mains");
+    write("ADP1", "online", online ? "1" : "0");
+    write("BAT1", "type", "Battery");
+    write("BAT1", "capacity", QByteArray::number(capacity));
+    write("BAT1", "status", online ? "Charging" : "Discharging");
+  }
+};
+
+class BatteryItem : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pair.ok());
+    qputenv("PEBRA_SYSTEM_ROOT", tree.root.path().toUtf8());
+    tree.set(80, false);
+    platform::Power::install(std::make_unique<platform::UPowerSources>(
+        QDBusConnection(QStringLiteral("no bus")), platform::systemPath("/sys/class/power_supply"), 1000,
+        pair.monitor("power_supply")));
+    platform::SystemScreens::install(std::make_unique<test::FakeScreens>(
+        QList<platform::ScreenInfo>{test::fakeScreen("A", QRect(0, 0, 1512, 982), 0, 1u)}));
+    platform::WindowShaping::install(std::make_unique<test::FakeWindowShaper>());
+    NotchScreen::setNotchID(std::nullopt);
+    UserDefaults::standard().setValue("welcomeSeen", true);
+    UserDefaults::standard().remove("sideRight");  // the battery
+  }
+  void TearDown() override {
+    SettingsWindowController::shared().performClose();
+    platform::WindowShaping::reset();
+    platform::SystemScreens::reset();
+    platform::Power::reset();
+    qunsetenv("PEBRA_SYSTEM_ROOT");
+  }
+  // The area of the closed notch's right (or left) side item.
+  static QImage side(QQuickWindow& w, bool right) {
+    const QImage all = w.grabWindow();
+    const qreal dpr = all.devicePixelRatio();
+    const qreal x = right ? w.width() / 2.0 + 90 : w.width() / 2.0 - 90 - 78;
+    return all.copy(QRect(int(x * dpr), 0, int(78 * dpr), int(24 * dpr)));
+  }
+  // Waits until that area shows something other than `before` and then
+  // holds still over a few frames, and keeps a picture of the notch.
+  QImage waitForChange(QQuickWindow& w, bool right, const QImage& before, const QString& name) const {
+    QImage now, last;
+    int still = 0;
+    const bool changed = QTest::qWaitFor([&] {
+      now = side(w, right);
+      still = now != before && now == last ? still + 1 : 0;
+      last = now;
+      return still >= 5;
+    }, 10000);
+    EXPECT_TRUE(changed) << name.toStdString();
+    save(w, name);
+    return now;
+  }
+  void save(QQuickWindow& w, const QString& name) const {
+    QString dir = qEnvironmentVariable("PEBRA_SHOTS_DIR");
+    if (dir.isEmpty()) dir = shots.path();
+    QDir().mkpath(dir);
+    w.grabWindow().copy(QRect(0, 0, w.width(), 40)).save(dir + "/" + name + ".png");
+  }
+
+  QTemporaryDir shots;
+  PowerSupplyTree tree;
+  test::UeventPair pair;
+};
+
+}  // namespace
+
+TEST_F(BatteryItem, FollowsTheBatteryThroughUevents) {
+  test::FakeClock clock;
+  test::FakePointer pointer;
+  AppDelegate::Environment env;
+  env.queue = &clock;
+  env.pointer = &pointer;
+  env.adapterProgram = QString();
+  env.handleTerminateSignal = false;
+  AppDelegate delegate(env);
+  delegate.applicationDidFinishLaunching();
+  ASSERT_TRUE(delegate.window());
+  QQuickWindow& w = *delegate.window();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.alerts().power() == PowerState{80, false}; }, 5000));
+  const QImage at80 = waitForChange(w, true, QImage(), "battery-80");
+  const QImage date = side(w, false);
+
+  auto change = [&](int capacity, bool online) {
+    tree.set(capacity, online);
+    ASSERT_TRUE(pair.send(test::UeventPair::message("change", "/devices/platform/ACPI0002:00/power_supply/BAT1",
+                                                    "power_supply")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.alerts().power() == PowerState{capacity, online}; }, 5000));
+  };
+  change(45, false);
+  EXPECT_FALSE(delegate.alerts().current());  // no threshold crossed
+  const QImage at45 = waitForChange(w, true, at80, "battery-45");
+
+  // Plugging in posts its alert over the side items; once it is gone the
+  // item shows the charging look.
+  change(45, true);
+  ASSERT_TRUE(delegate.alerts().current());
+  EXPECT_EQ(delegate.alerts().current()->text, "Plugged in");
+  waitForChange(w, false, date, "battery-plugged-alert");
+  delegate.alerts().hide();
+  waitForChange(w, true, at45, "battery-plugged");
+  delegate.applicationWillTerminate();
+}
