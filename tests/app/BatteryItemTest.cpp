@@ -14,15 +14,10 @@
 #include "alerts/NotchAlertCenter.h"
 #include "app/AppDelegate.h"
 #include "app/UserDefaults.h"
-#include "notch/NotchGeometry.h"
 #include "notch/NotchWindow.h"
 #include "platform/PowerSources.h"
 #include "platform/SystemRoot.h"
-#include "settings/SettingsWindowController.h"
-#include "support/FakeClock.h"
-#include "support/FakePointer.h"
-#include "support/FakeScreens.h"
-#include "support/FakeWindowShaper.h"
+#include "support/DelegateHarness.h"
 #include "support/UeventPair.h"
 
 using namespace pebra;
@@ -55,17 +50,10 @@ class BatteryItem : public ::testing::Test {
     platform::Power::install(std::make_unique<platform::UPowerSources>(
         QDBusConnection(QStringLiteral("no bus")), platform::systemPath("/sys/class/power_supply"), 1000,
         pair.monitor("power_supply")));
-    platform::SystemScreens::install(std::make_unique<test::FakeScreens>(
-        QList<platform::ScreenInfo>{test::fakeScreen("A", QRect(0, 0, 1512, 982), 0, 1u)}));
-    platform::WindowShaping::install(std::make_unique<test::FakeWindowShaper>());
-    NotchScreen::setNotchID(std::nullopt);
     UserDefaults::standard().setValue("welcomeSeen", true);
     UserDefaults::standard().remove("sideRight");  // the battery
   }
   void TearDown() override {
-    SettingsWindowController::shared().performClose();
-    platform::WindowShaping::reset();
-    platform::SystemScreens::reset();
     platform::Power::reset();
     qunsetenv("PEBRA_SYSTEM_ROOT");
   }
@@ -99,6 +87,7 @@ class BatteryItem : public ::testing::Test {
   }
 
   QTemporaryDir shots;
+  test::DelegateHarness harness;
   PowerSupplyTree tree;
   test::UeventPair pair;
 };
@@ -106,14 +95,7 @@ class BatteryItem : public ::testing::Test {
 }  // namespace
 
 TEST_F(BatteryItem, FollowsTheBatteryThroughUevents) {
-  test::FakeClock clock;
-  test::FakePointer pointer;
-  AppDelegate::Environment env;
-  env.queue = &clock;
-  env.pointer = &pointer;
-  env.adapterProgram = QString();
-  env.handleTerminateSignal = false;
-  AppDelegate delegate(env);
+  AppDelegate delegate(harness.environment());
   delegate.applicationDidFinishLaunching();
   ASSERT_TRUE(delegate.window());
   QQuickWindow& w = *delegate.window();

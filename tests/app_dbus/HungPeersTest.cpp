@@ -11,16 +11,11 @@
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
 #include "app/UserDefaults.h"
-#include "notch/NotchGeometry.h"
 #include "notch/NotchWindow.h"
 #include "platform/BlueZBluetooth.h"
 #include "platform/NotificationServer.h"
 #include "platform/PowerSources.h"
-#include "settings/SettingsWindowController.h"
-#include "support/FakeClock.h"
-#include "support/FakePointer.h"
-#include "support/FakeScreens.h"
-#include "support/FakeWindowShaper.h"
+#include "support/DelegateHarness.h"
 #include "support/HungPeer.h"
 #include "support/PrivateDbus.h"
 
@@ -54,21 +49,10 @@ TEST_F(HungPeers, LaunchShowsTheNotchWhileTheirCallsArePending) {
   platform::Power::install(std::unique_ptr<platform::PowerSources>(power));
   platform::Bluetooth::install(std::make_unique<platform::BlueZBluetooth>(conn, kForever));
   platform::Notifications::install(std::make_unique<platform::FreedesktopNotificationServer>(conn));
-  platform::SystemScreens::install(std::make_unique<test::FakeScreens>(
-      QList<platform::ScreenInfo>{test::fakeScreen("A", QRect(0, 0, 1512, 982), 0, 1u)}));
-  platform::WindowShaping::install(std::make_unique<test::FakeWindowShaper>());
-  NotchScreen::setNotchID(std::nullopt);
   UserDefaults::standard().setValue("welcomeSeen", true);
-
-  test::FakeClock clock;
-  test::FakePointer pointer;
-  AppDelegate::Environment env;
-  env.queue = &clock;
-  env.pointer = &pointer;
-  env.adapterProgram = QString();
-  env.handleTerminateSignal = false;
   {
-    AppDelegate delegate(env);
+    test::DelegateHarness harness;
+    AppDelegate delegate(harness.environment());
     delegate.applicationDidFinishLaunching();
     ASSERT_TRUE(delegate.window());
     EXPECT_TRUE(QTest::qWaitForWindowExposed(delegate.window()));
@@ -78,9 +62,6 @@ TEST_F(HungPeers, LaunchShowsTheNotchWhileTheirCallsArePending) {
     EXPECT_FALSE(delegate.alerts().power());
     delegate.applicationWillTerminate();
   }
-  SettingsWindowController::shared().performClose();
-  platform::WindowShaping::reset();
-  platform::SystemScreens::reset();
   platform::Notifications::reset();
   platform::Bluetooth::reset();
   platform::Power::reset();
