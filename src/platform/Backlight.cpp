@@ -33,9 +33,9 @@ LinuxBacklight::LinuxBacklight(const QString& root, const QDBusConnection& syste
     : Backlight(parent), m_root(root), m_bus(systemBus), m_uevents(std::move(uevents)) {
   const QDir dir(root);
   int best = 4;
-  for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name)) {
+  for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
     QFile f(dir.filePath(name + QStringLiteral("/type")));
-    const QString type = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.read(64)).trimmed() : QString();
+    const QString type = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
     const int rank = typeRank(type);
     if (rank < best) {
       best = rank;
