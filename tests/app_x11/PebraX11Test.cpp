@@ -127,6 +127,31 @@ TEST_F(PebraX11, TerminateSignalStopsCleanly) {
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1").arg(child))) << "child " << child << " outlived pebra";
 }
 
+TEST_F(PebraX11, QuitKillsAnAdapterThatIgnoresTheTerminateSignal) {
+  // A copy of the program beside a media adapter that stays on SIGTERM.
+  QTemporaryDir bin;
+  const QString program = bin.filePath("pebra");
+  ASSERT_TRUE(QFile::copy(PebraProcess::binary(), program));
+  QFile adapter(bin.filePath("pebra-media-adapter"));
+  ASSERT_TRUE(adapter.open(QIODevice::WriteOnly));
+  adapter.write("#!/bin/sh\ntrap '' TERM\nexec sleep 600\n");
+  adapter.close();
+  adapter.setPermissions(adapter.permissions() | QFileDevice::ExeOwner);
+  auto x = OwnXServer::xvfb("1024x768");
+  ASSERT_TRUE(x->ok());
+  x->whiteDesktop({1024, 768});
+  pebra = std::make_unique<PebraProcess>(*x, home.path(), bus.address());
+  ASSERT_TRUE(pebra->start(program));
+  ASSERT_TRUE(notchAt(*x, 512));
+  QList<qint64> children;
+  ASSERT_TRUE(waitUntil([&] { return !(children = childrenOf(pebra->pid())).isEmpty(); }, 5000));
+  ::kill(pid_t(pebra->pid()), SIGTERM);
+  ASSERT_TRUE(pebra->process().waitForFinished(10000));
+  EXPECT_EQ(pebra->process().exitCode(), 0);
+  for (qint64 child : children)
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1").arg(child))) << "child " << child << " outlived pebra";
+}
+
 TEST_F(PebraX11, PeersThatNeverAnswerDoNotHoldTheNotch) {
   if (!HungPeer::available()) GTEST_SKIP() << "python3-dbus missing";
   // The private bus stands for both buses: a hung UPower, notification

@@ -166,11 +166,11 @@ QStringList PebraProcess::environment() const {
   return env.toStringList();
 }
 
-bool PebraProcess::start() {
+bool PebraProcess::start(const QString& program) {
   m_process.setEnvironment(environment());
   m_process.setStandardOutputFile(QProcess::nullDevice());
   m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  m_process.start(binary(), {});
+  m_process.start(program, {});
   return m_process.waitForStarted(kPatienceMs);
 }
 

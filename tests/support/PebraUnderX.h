@@ -49,7 +49,8 @@ class PebraProcess {
  public:
   PebraProcess(const OwnXServer& x, const QString& home, const QString& busAddress);
   ~PebraProcess();
-  bool start();
+  // Starts the built program, or another copy of it.
+  bool start(const QString& program = binary());
   QProcess& process() { return m_process; }
   qint64 pid() const { return m_process.processId(); }
   // Runs a second launch to its end; its exit code, or none on a time-out.
