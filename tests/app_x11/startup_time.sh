@@ -12,10 +12,12 @@
 #                  notification server, an MPRIS player) and never answers.
 # The system bus is the same private bus. Exits non-zero when a median is
 # 200 ms or more.
-# Usage: tests/app_x11/startup_time.sh [build dir] [runs per median]
+# Usage: tests/app_x11/startup_time.sh [build dir] [runs per median] [set-up...]
 set -euo pipefail
 build="${1:-$(cd "$(dirname "$0")/../.." && pwd)/build}"
 runs="${2:-7}"
+setups=("${@:3}")
+((${#setups[@]})) || setups=(answering hung-upower hung-session)
 support="$(cd "$(dirname "$0")/../support" && pwd)"
 py=/usr/bin/python3
 source "$support/measure-session.sh"
@@ -77,22 +79,27 @@ measure() {
   ((mf < 200 && ml < 200)) || status=1
 }
 
-start_peer "$py" -m dbusmock --system --template upower
-wait_owned org.freedesktop.UPower
-dbus-send --bus="$bus" --print-reply --dest=org.freedesktop.UPower /org/freedesktop/UPower \
-  org.freedesktop.DBus.Mock.AddDischargingBattery string:bat0 string:Battery double:71 int64:3600 >/dev/null
-start_peer "$py" -m dbusmock --template notification_daemon
-wait_owned org.freedesktop.Notifications
-measure answering
-stop_peers
-
-start_peer "$py" "$support/hung-peer.py" "$bus" org.freedesktop.UPower
-wait_owned org.freedesktop.UPower
-measure hung-upower
-stop_peers
-
-start_peer "$py" "$support/hung-peer.py" "$bus" org.freedesktop.Notifications org.mpris.MediaPlayer2.hung
-wait_owned org.mpris.MediaPlayer2.hung
-measure hung-session
-stop_peers
+for setup in "${setups[@]}"; do
+  case "$setup" in
+    answering)
+      start_peer "$py" -m dbusmock --system --template upower
+      wait_owned org.freedesktop.UPower
+      dbus-send --bus="$bus" --print-reply --dest=org.freedesktop.UPower /org/freedesktop/UPower \
+        org.freedesktop.DBus.Mock.AddDischargingBattery string:bat0 string:Battery double:71 int64:3600 >/dev/null
+      start_peer "$py" -m dbusmock --template notification_daemon
+      wait_owned org.freedesktop.Notifications
+      ;;
+    hung-upower)
+      start_peer "$py" "$support/hung-peer.py" "$bus" org.freedesktop.UPower
+      wait_owned org.freedesktop.UPower
+      ;;
+    hung-session)
+      start_peer "$py" "$support/hung-peer.py" "$bus" org.freedesktop.Notifications org.mpris.MediaPlayer2.hung
+      wait_owned org.mpris.MediaPlayer2.hung
+      ;;
+    *) echo "unknown set-up: $setup" >&2; exit 2 ;;
+  esac
+  measure "$setup"
+  stop_peers
+done
 exit $status
