@@ -5,9 +5,7 @@
 
 #include <QDBusConnection>
 #include <QDir>
-#include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "alerts/BluetoothManager.h"
@@ -19,6 +17,7 @@
 #include "platform/PowerSources.h"
 #include "support/FakeBluetooth.h"
 #include "support/FakePower.h"
+#include "support/SysfsFixture.h"
 #include "support/UeventPair.h"
 
 namespace pebra {
@@ -26,36 +25,17 @@ namespace {
 
 using platform::UPowerSources;
 
-// A power_supply folder with a mains adapter and one battery.
-struct SysfsTree {
-  QTemporaryDir dir;
-  void write(const QString& device, const QString& file, const QByteArray& value) {
-    QDir().mkpath(dir.filePath(device));
-    QFile f(dir.filePath(device + "/" + file));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(value + "\n");
-  }
-  void set(int capacity, bool online) {
-    write("AC", "type", "Mains");
-    write("AC", "online", online ? "1" : "0");
-    write("BAT0", "type", "Battery");
-    write("BAT0", "present", "1");
-    write("BAT0", "capacity", QByteArray::number(capacity));
-    write("BAT0", "status", online ? "Charging" : "Discharging");
-  }
-};
-
 QByteArray batteryEvent() {
   return test::UeventPair::message("change", "/devices/LNXSYSTM:00/PNP0C0A:00/power_supply/BAT0", "power_supply");
 }
 
 TEST(PowerUevents, WithoutUPowerTheFallbackFollowsEveryChange) {
   for (const QString& k : UserDefaults::standard().keys()) UserDefaults::standard().remove(k);
-  SysfsTree tree;
-  tree.set(25, false);
+  test::SysfsFixture tree;
+  ASSERT_TRUE(tree.powerSupply(25, false));
   test::UeventPair pair;
   ASSERT_TRUE(pair.ok());
-  UPowerSources sources(QDBusConnection(QStringLiteral("no bus")), tree.dir.path(), 1000, pair.monitor("power_supply"));
+  UPowerSources sources(QDBusConnection(QStringLiteral("no bus")), tree.folder(), 1000, pair.monitor("power_supply"));
   // Nothing is read before the event loop runs; the first reading arrives as
   // every later one does.
   EXPECT_FALSE(sources.available());
@@ -84,7 +64,7 @@ TEST(PowerUevents, WithoutUPowerTheFallbackFollowsEveryChange) {
   };
   for (const Step& s : steps) {
     centre.hide();
-    tree.set(s.capacity, s.online);
+    ASSERT_TRUE(tree.powerSupply(s.capacity, s.online));
     ASSERT_TRUE(pair.send(batteryEvent()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return centre.power() == PowerState{s.capacity, s.online}; }, 5000))
         << s.capacity << (s.online ? " plugged" : " on battery");
@@ -99,7 +79,7 @@ TEST(PowerUevents, WithoutUPowerTheFallbackFollowsEveryChange) {
 
   // The battery taken out: the item has nothing to show any more, yet the
   // last reading stays and no alert comes.
-  QDir(tree.dir.filePath("BAT0")).removeRecursively();
+  QDir(tree.folder() + "/BAT0").removeRecursively();
   const int before = changed.count();
   ASSERT_TRUE(pair.send(test::UeventPair::message("remove", "/devices/LNXSYSTM:00/PNP0C0A:00/power_supply/BAT0",
                                                   "power_supply")));

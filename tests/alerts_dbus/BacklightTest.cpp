@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
-#include <QDir>
-#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +12,7 @@
 #include "platform/Backlight.h"
 #include "support/HungPeer.h"
 #include "support/PrivateDbus.h"
+#include "support/SysfsFixture.h"
 #include "support/UeventPair.h"
 
 namespace pebra {
@@ -21,15 +20,8 @@ namespace {
 
 using platform::LinuxBacklight;
 
-struct BacklightTree {
-  QTemporaryDir dir;
-  void write(const QString& device, const QString& file, const QByteArray& value) {
-    QDir().mkpath(dir.filePath(device));
-    QFile f(dir.filePath(device + "/" + file));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(value + "\n");
-  }
-  void device(const QString& name, const QByteArray& type, int now, int max) {
+struct BacklightTree : test::SysfsFixture {
+  void device(const QString& name, const QByteArray& type, int now, int max) const {
     write(name, "type", type);
     write(name, "brightness", QByteArray::number(now));
     write(name, "max_brightness", QByteArray::number(max));
@@ -47,7 +39,7 @@ TEST(LinuxBacklight, FollowsItsDeviceThroughUevents) {
   tree.device("acpi_video0", "firmware", 5, 10);
   test::UeventPair pair;
   ASSERT_TRUE(pair.ok());
-  LinuxBacklight backlight(tree.dir.path(), QDBusConnection(QStringLiteral("no bus")), pair.monitor("backlight"));
+  LinuxBacklight backlight(tree.folder(), QDBusConnection(QStringLiteral("no bus")), pair.monitor("backlight"));
   EXPECT_EQ(backlight.device(), "acpi_video0");
   EXPECT_FLOAT_EQ(*backlight.brightness(), 0.5f);
   EXPECT_FALSE(backlight.canSet());  // no logind without a bus
@@ -85,7 +77,7 @@ TEST(LinuxBacklight, WritesThroughLogindWithoutWaitingForIt) {
   ASSERT_TRUE(logind.ok());
   BacklightTree tree;
   tree.device("intel_backlight", "raw", 300, 1000);
-  LinuxBacklight backlight(tree.dir.path(), bus.connection());
+  LinuxBacklight backlight(tree.folder(), bus.connection());
   EXPECT_FALSE(backlight.canSet());  // not known yet
   QSignalSpy answered(&backlight, &platform::Backlight::canSetChanged);
   ASSERT_TRUE(QTest::qWaitFor([&] { return answered.count() == 1; }, 5000));

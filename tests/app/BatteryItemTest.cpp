@@ -6,7 +6,6 @@
 
 #include <QDBusConnection>
 #include <QDir>
-#include <QFile>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,35 +17,19 @@
 #include "platform/PowerSources.h"
 #include "platform/SystemRoot.h"
 #include "support/DelegateHarness.h"
+#include "support/SysfsFixture.h"
 #include "support/UeventPair.h"
 
 using namespace pebra;
 
 namespace {
 
-struct PowerSupplyTree {
-  QTemporaryDir root;
-  QString folder() const { return root.filePath("sys/class/power_supply"); }
-  void write(const QString& device, const QString& file, const QByteArray& value) const {
-    QDir().mkpath(folder() + "/" + device);
-    QFile f(folder() + "/" + device + "/" + file);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(value + "\n");
-  }
-  void set(int capacity, bool online) const {
-    write("ADP1", "type", "Mains");
-    write("ADP1", "online", online ? "1" : "0");
-    write("BAT1", "type", "Battery");
-    write("BAT1", "capacity", QByteArray::number(capacity));
-    write("BAT1", "status", online ? "Charging" : "Discharging");
-  }
-};
-
 class BatteryItem : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(pair.ok());
-    qputenv("PEBRA_SYSTEM_ROOT", tree.root.path().toUtf8());
-    tree.set(80, false);
+    qputenv("PEBRA_SYSTEM_ROOT", tree.root().toUtf8());
+    ASSERT_TRUE(tree.powerSupply(80, false));
     platform::Power::install(std::make_unique<platform::UPowerSources>(
         QDBusConnection(QStringLiteral("no bus")), platform::systemPath("/sys/class/power_supply"), 1000,
         pair.monitor("power_supply")));
@@ -88,7 +71,7 @@ class BatteryItem : public ::testing::Test {
 
   QTemporaryDir shots;
   test::DelegateHarness harness;
-  PowerSupplyTree tree;
+  test::SysfsFixture tree{"sys/class/power_supply"};
   test::UeventPair pair;
 };
 
@@ -104,8 +87,8 @@ TEST_F(BatteryItem, FollowsTheBatteryThroughUevents) {
   const QImage date = side(w, false);
 
   auto change = [&](int capacity, bool online) {
-    tree.set(capacity, online);
-    ASSERT_TRUE(pair.send(test::UeventPair::message("change", "/devices/platform/ACPI0002:00/power_supply/BAT1",
+    ASSERT_TRUE(tree.powerSupply(capacity, online));
+    ASSERT_TRUE(pair.send(test::UeventPair::message("change", "/devices/LNXSYSTM:00/PNP0C0A:00/power_supply/BAT0",
                                                     "power_supply")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.alerts().power() == PowerState{capacity, online}; }, 5000));
   };
