@@ -18,6 +18,7 @@
 #include "support/FakeBluetooth.h"
 #include "support/FakePower.h"
 #include "support/SysfsFixture.h"
+#include "support/TestEnv.h"
 #include "support/UeventPair.h"
 
 namespace pebra {
@@ -41,7 +42,7 @@ TEST(PowerUevents, WithoutUPowerTheFallbackFollowsEveryChange) {
   EXPECT_FALSE(sources.available());
   EXPECT_TRUE(sources.sources().isEmpty());
   QSignalSpy changed(&sources, &platform::PowerSources::changed);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() == 1; }, test::kPatienceMs));
   EXPECT_EQ(sources.backend(), UPowerSources::Backend::sysfs);
   EXPECT_EQ(PowerState::current(sources), (PowerState{25, false}));
 
@@ -66,7 +67,7 @@ TEST(PowerUevents, WithoutUPowerTheFallbackFollowsEveryChange) {
     centre.hide();
     ASSERT_TRUE(tree.powerSupply(s.capacity, s.online));
     ASSERT_TRUE(pair.send(batteryEvent()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return centre.power() == PowerState{s.capacity, s.online}; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return centre.power() == PowerState{s.capacity, s.online}; }, test::kPatienceMs))
         << s.capacity << (s.online ? " plugged" : " on battery");
     if (s.alert) {
       ASSERT_TRUE(centre.current()) << s.alert;
@@ -83,7 +84,7 @@ TEST(PowerUevents, WithoutUPowerTheFallbackFollowsEveryChange) {
   const int before = changed.count();
   ASSERT_TRUE(pair.send(test::UeventPair::message("remove", "/devices/LNXSYSTM:00/PNP0C0A:00/power_supply/BAT0",
                                                   "power_supply")));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() > before; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() > before; }, test::kPatienceMs));
   EXPECT_TRUE(sources.sources().isEmpty());
   EXPECT_EQ(centre.power(), (PowerState{9, false}));
 }
@@ -93,7 +94,7 @@ TEST(PowerUevents, NoPowerSupplyFolderIsNoSource) {
   UPowerSources sources(QDBusConnection(QStringLiteral("no bus")), "/nonexistent/power_supply", 1000,
                         pair.monitor("power_supply"));
   QSignalSpy changed(&sources, &platform::PowerSources::changed);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() == 1; }, test::kPatienceMs));
   EXPECT_FALSE(sources.available());
   EXPECT_FALSE(PowerState::current(sources));
 }

@@ -13,6 +13,7 @@
 #include "support/HungPeer.h"
 #include "support/PrivateDbus.h"
 #include "support/SysfsFixture.h"
+#include "support/TestEnv.h"
 #include "support/UeventPair.h"
 
 namespace pebra {
@@ -50,7 +51,7 @@ TEST(LinuxBacklight, FollowsItsDeviceThroughUevents) {
   // their order).
   ASSERT_TRUE(pair.send(changeOf("intel_backlight")));
   ASSERT_TRUE(pair.send(changeOf("acpi_video0")));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() >= 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() >= 1; }, test::kPatienceMs));
   EXPECT_EQ(changed.count(), 1);
   EXPECT_FLOAT_EQ(*backlight.brightness(), 0.7f);
 
@@ -80,10 +81,10 @@ TEST(LinuxBacklight, WritesThroughLogindWithoutWaitingForIt) {
   LinuxBacklight backlight(tree.folder(), bus.connection());
   EXPECT_FALSE(backlight.canSet());  // not known yet
   QSignalSpy answered(&backlight, &platform::Backlight::canSetChanged);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return answered.count() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answered.count() == 1; }, test::kPatienceMs));
   EXPECT_TRUE(backlight.canSet());
   backlight.setBrightness(0.25f);  // returns at once though logind never answers
-  ASSERT_TRUE(QTest::qWaitFor([&] { return logind.holds("SetBrightness"); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return logind.holds("SetBrightness"); }, test::kPatienceMs));
 }
 
 }  // namespace

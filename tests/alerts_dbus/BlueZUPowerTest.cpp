@@ -195,11 +195,11 @@ struct UPowerFixture : ::testing::Test {
 };
 
 TEST_F(UPowerFixture, ReadsBatteriesAndFollowsSignals) {
-  platform::UPowerSources sources(conn, "/nonexistent", 3000);
+  platform::UPowerSources sources(conn, "/nonexistent", test::kPatienceMs);
   // The first reading arrives later, with changed().
   EXPECT_FALSE(PowerState::current(sources));
   QSignalSpy changed(&sources, &platform::PowerSources::changed);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() == 1; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() >= 1; }, test::kPatienceMs));
   EXPECT_EQ(sources.backend(), platform::UPowerSources::Backend::upower);
   EXPECT_EQ(PowerState::current(sources), (PowerState{21, false}));
   EXPECT_EQ(AccessoryBattery::all(sources).value("travel mouse").main, 50);

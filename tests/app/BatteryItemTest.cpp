@@ -1,13 +1,11 @@
 // The closed notch's battery item follows the battery without UPower: the
 // power_supply folder is a fixture tree found through PEBRA_SYSTEM_ROOT, and
 // its changes arrive as uevents on a socket pair in place of the kernel's.
-// The notch is drawn offscreen; set PEBRA_SHOTS_DIR to keep the pictures.
+// The notch is drawn offscreen; its pictures go where test screenshots go.
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
-#include <QDir>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "alerts/NotchAlertCenter.h"
@@ -17,7 +15,9 @@
 #include "platform/PowerSources.h"
 #include "platform/SystemRoot.h"
 #include "support/DelegateHarness.h"
+#include "support/QuickSettle.h"
 #include "support/SysfsFixture.h"
+#include "support/TestEnv.h"
 #include "support/UeventPair.h"
 
 using namespace pebra;
@@ -47,29 +47,15 @@ class BatteryItem : public ::testing::Test {
     const qreal x = right ? w.width() / 2.0 + 90 : w.width() / 2.0 - 90 - 78;
     return all.copy(QRect(int(x * dpr), 0, int(78 * dpr), int(24 * dpr)));
   }
-  // Waits until that area shows something other than `before` and then
-  // holds still over a few frames, and keeps a picture of the notch.
-  QImage waitForChange(QQuickWindow& w, bool right, const QImage& before, const QString& name) const {
-    QImage now, last;
-    int still = 0;
-    const bool changed = QTest::qWaitFor([&] {
-      now = side(w, right);
-      still = now != before && now == last ? still + 1 : 0;
-      last = now;
-      return still >= 5;
-    }, 10000);
-    EXPECT_TRUE(changed) << name.toStdString();
-    save(w, name);
-    return now;
-  }
-  void save(QQuickWindow& w, const QString& name) const {
-    QString dir = qEnvironmentVariable("PEBRA_SHOTS_DIR");
-    if (dir.isEmpty()) dir = shots.path();
-    QDir().mkpath(dir);
-    w.grabWindow().copy(QRect(0, 0, w.width(), 40)).save(dir + "/" + name + ".png");
+  // Waits until that area shows something other than `before` and nothing
+  // moves any more, and keeps a picture of the notch.
+  static QImage waitForChange(QQuickWindow& w, bool right, const QImage& before, const QString& name) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return side(w, right) != before; }, test::kPatienceMs)) << name.toStdString();
+    EXPECT_TRUE(test::waitUntilStill(w.contentItem())) << name.toStdString();
+    EXPECT_TRUE(test::saveShot(w.grabWindow().copy(QRect(0, 0, w.width(), 40)), name + ".png"));
+    return side(w, right);
   }
 
-  QTemporaryDir shots;
   test::DelegateHarness harness;
   test::SysfsFixture tree{"sys/class/power_supply"};
   test::UeventPair pair;
@@ -82,7 +68,7 @@ TEST_F(BatteryItem, FollowsTheBatteryThroughUevents) {
   delegate.applicationDidFinishLaunching();
   ASSERT_TRUE(delegate.window());
   QQuickWindow& w = *delegate.window();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.alerts().power() == PowerState{80, false}; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.alerts().power() == PowerState{80, false}; }, test::kPatienceMs));
   const QImage at80 = waitForChange(w, true, QImage(), "battery-80");
   const QImage date = side(w, false);
 
@@ -90,7 +76,7 @@ TEST_F(BatteryItem, FollowsTheBatteryThroughUevents) {
     ASSERT_TRUE(tree.powerSupply(capacity, online));
     ASSERT_TRUE(pair.send(test::UeventPair::message("change", "/devices/LNXSYSTM:00/PNP0C0A:00/power_supply/BAT0",
                                                     "power_supply")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.alerts().power() == PowerState{capacity, online}; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.alerts().power() == PowerState{capacity, online}; }, test::kPatienceMs));
   };
   change(45, false);
   EXPECT_FALSE(delegate.alerts().current());  // no threshold crossed

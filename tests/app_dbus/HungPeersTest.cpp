@@ -18,6 +18,7 @@
 #include "support/DelegateHarness.h"
 #include "support/HungPeer.h"
 #include "support/PrivateDbus.h"
+#include "support/TestEnv.h"
 
 using namespace pebra;
 using pebra::test::HungPeer;
@@ -57,7 +58,7 @@ TEST_F(HungPeers, LaunchShowsTheNotchWhileTheirCallsArePending) {
     ASSERT_TRUE(delegate.window());
     EXPECT_TRUE(QTest::qWaitForWindowExposed(delegate.window()));
     // The power reading was asked for, and its answer can still not have come.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.holds("GetAll"); }, 10000)) << peer.calls().join("; ").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.holds("GetAll"); }, test::kPatienceMs)) << peer.calls().join("; ").toStdString();
     EXPECT_EQ(power->backend(), platform::UPowerSources::Backend::upower);
     EXPECT_FALSE(delegate.alerts().power());
     delegate.applicationWillTerminate();
@@ -81,11 +82,11 @@ TEST_F(HungPeers, SecondLaunchReopensTheFirstOrRunsAloneWhenItHangs) {
       one.onReopen = [&] { ++reopened; };
       one.claim([&](SingleInstance::Outcome o) { first = o; });
       EXPECT_FALSE(first);  // answered through the event loop
-      ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 5000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, test::kPatienceMs));
       EXPECT_EQ(*first, SingleInstance::Outcome::primary);
       SingleInstance two(b);
       two.claim([&](SingleInstance::Outcome o) { second = o; });
-      ASSERT_TRUE(QTest::qWaitFor([&] { return second.has_value(); }, 5000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return second.has_value(); }, test::kPatienceMs));
       EXPECT_EQ(*second, SingleInstance::Outcome::reopened);
       EXPECT_EQ(reopened, 1);
     }
@@ -99,7 +100,7 @@ TEST_F(HungPeers, SecondLaunchReopensTheFirstOrRunsAloneWhenItHangs) {
   std::optional<SingleInstance::Outcome> outcome;
   SingleInstance later(conn, 300);
   later.claim([&](SingleInstance::Outcome o) { outcome = o; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return owner.holds("Reopen"); }, 10000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return owner.holds("Reopen"); }, test::kPatienceMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, test::kPatienceMs));
   EXPECT_EQ(*outcome, SingleInstance::Outcome::unavailable);
 }

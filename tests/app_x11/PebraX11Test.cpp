@@ -144,9 +144,9 @@ TEST_F(PebraX11, QuitKillsAnAdapterThatIgnoresTheTerminateSignal) {
   ASSERT_TRUE(pebra->start(program));
   ASSERT_TRUE(notchAt(*x, 512));
   QList<qint64> children;
-  ASSERT_TRUE(waitUntil([&] { return !(children = childrenOf(pebra->pid())).isEmpty(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return !(children = childrenOf(pebra->pid())).isEmpty(); }, kPatienceMs));
   ::kill(pid_t(pebra->pid()), SIGTERM);
-  ASSERT_TRUE(pebra->process().waitForFinished(10000));
+  ASSERT_TRUE(pebra->process().waitForFinished(kPatienceMs));
   EXPECT_EQ(pebra->process().exitCode(), 0);
   for (qint64 child : children)
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1").arg(child))) << "child " << child << " outlived pebra";
@@ -163,7 +163,7 @@ TEST_F(PebraX11, PeersThatNeverAnswerDoNotHoldTheNotch) {
   ASSERT_TRUE(x->ok());
   launch(*x, {1024, 768});
   ASSERT_TRUE(notchAt(*x, 512));
-  EXPECT_TRUE(waitUntil([&] { return peer.holds("GetAll"); }, 5000)) << peer.calls().join("; ").toStdString();
+  EXPECT_TRUE(waitUntil([&] { return peer.holds("GetAll"); }, kPatienceMs)) << peer.calls().join("; ").toStdString();
 }
 
 TEST_F(PebraX11, SecondLaunchOpensSettingsAndCtrlQClosesOnlyThem) {

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "platform/AdapterProcess.h"
+#include "support/TestEnv.h"
 
 using pebra::platform::QProcessAdapterProcesses;
 using pebra::platform::StreamingChild;
@@ -29,7 +30,7 @@ std::unique_ptr<StreamingChild> startStubborn(QProcessAdapterProcesses& processe
   if (!child) return child;
   QByteArray out;
   QObject::connect(child.get(), &StreamingChild::output, [&out](const QByteArray& c) { out += c; });
-  if (QTest::qWaitFor([&] { return out.contains('\n'); }, 10000)) pid = out.trimmed().toLongLong();
+  if (QTest::qWaitFor([&] { return out.contains('\n'); }, pebra::test::kPatienceMs)) pid = out.trimmed().toLongLong();
   QObject::disconnect(child.get(), &StreamingChild::output, nullptr, nullptr);
   return child;
 }
@@ -49,14 +50,14 @@ TEST(StreamingChild, TerminateKillsAChildThatStaysAfterTheBound) {
 
   child->terminate();
   EXPECT_TRUE(alive(pid));  // SIGTERM is ignored; nothing waited
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, pebra::test::kPatienceMs));
   EXPECT_FALSE(alive(pid));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return allEnded; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return allEnded; }, pebra::test::kPatienceMs));
 
   bool again = false;
   processes.whenStreamsEnded(&context, [&] { again = true; });
   EXPECT_FALSE(again);  // delivered through the event loop even when none runs
-  ASSERT_TRUE(QTest::qWaitFor([&] { return again; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return again; }, pebra::test::kPatienceMs));
 }
 
 TEST(StreamingChild, LettingGoOfARunningChildEndsItInTheBackground) {
@@ -69,7 +70,7 @@ TEST(StreamingChild, LettingGoOfARunningChildEndsItInTheBackground) {
   QObject context;
   bool allEnded = false;
   processes.whenStreamsEnded(&context, [&] { allEnded = true; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return allEnded; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return allEnded; }, pebra::test::kPatienceMs));
   EXPECT_FALSE(alive(pid));
 }
 
@@ -87,7 +88,7 @@ TEST(StreamingChild, AProgramThatCannotRunIsReportedNotEnded) {
     bool failed = false, ended = false;
     QObject::connect(child.get(), &StreamingChild::failedToStart, [&] { failed = true; });
     QObject::connect(child.get(), &StreamingChild::ended, [&] { ended = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failed; }, 10000)) << program.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed; }, pebra::test::kPatienceMs)) << program.toStdString();
     EXPECT_FALSE(ended);
   }
 }

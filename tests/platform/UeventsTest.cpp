@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "platform/Uevents.h"
+#include "support/TestEnv.h"
 #include "support/UeventPair.h"
 
 using pebra::platform::parseUevent;
@@ -75,7 +76,7 @@ TEST(UeventMonitor, PassesItsSubsystemOnlyAndSkipsWhatItCannotRead) {
   ASSERT_TRUE(pair.send(QByteArray()));
   ASSERT_TRUE(pair.send(UeventPair::message("change", "/devices/ACPI0003:00/power_supply/AC", "power_supply",
                                             {"POWER_SUPPLY_ONLINE=1"})));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return events.count() >= 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return events.count() >= 1; }, pebra::test::kPatienceMs));
   ASSERT_EQ(events.count(), 1);
   const auto e = events.at(0).at(0).value<Uevent>();
   EXPECT_EQ(e.devpath, "/devices/ACPI0003:00/power_supply/AC");

@@ -3,6 +3,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
+#include "support/TestEnv.h"
+
 namespace pebra::test {
 
 namespace {
@@ -13,14 +15,14 @@ bool HungPeer::available() {
   if (!QFile::exists(QString::fromLatin1(kPython))) return false;
   QProcess p;
   p.start(QString::fromLatin1(kPython), {QStringLiteral("-c"), QStringLiteral("import dbus, gi")});
-  return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  return p.waitForFinished(kPatienceMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 HungPeer::HungPeer(const QString& busAddress, const QStringList& names) {
   m_proc.setStandardErrorFile(QProcess::nullDevice());
   m_proc.start(QString::fromLatin1(kPython),
                QStringList{QStringLiteral(PEBRA_SOURCE_DIR "/tests/support/hung-peer.py"), busAddress} + names);
-  QDeadlineTimer deadline(15000);
+  QDeadlineTimer deadline(kPatienceMs);
   while (!deadline.hasExpired() && m_proc.waitForReadyRead(int(deadline.remainingTime()))) {
     m_out += m_proc.readAllStandardOutput();
     if (m_out.startsWith("ready\n")) {
