@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "platform/DBusPeers.h"
-#include "platform/SystemRoot.h"
+#include "platform/SystemFiles.h"
 #include "platform/Uevents.h"
 
 namespace pebra::platform {

@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "platform/DBusPeers.h"
-#include "platform/SystemRoot.h"
+#include "platform/SystemFiles.h"
 #include "platform/Uevents.h"
 
 namespace pebra::platform {

@@ -1,5 +1,6 @@
 #include "platform/SystemFiles.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <arpa/inet.h>
@@ -26,6 +27,11 @@ LinuxSystemFiles::LinuxSystemFiles(const QString& root) : m_prefix(QFile::encode
 QString LinuxSystemFiles::defaultRoot() {
   const QString env = qEnvironmentVariable("PEBRA_SYSTEM_ROOT");
   return env.isEmpty() ? QStringLiteral("/") : env;
+}
+
+QString systemPath(const QString& path) {
+  const QString root = LinuxSystemFiles::defaultRoot();
+  return root == QLatin1String("/") ? path : QDir::cleanPath(root + QLatin1Char('/') + path);
 }
 
 QString LinuxSystemFiles::root() const {

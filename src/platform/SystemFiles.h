@@ -79,6 +79,10 @@ class LinuxSystemFiles : public SystemFiles {
   QByteArray m_prefix;  // the root without its trailing "/"; empty for "/"
 };
 
+// Where the running machine's file `path` ("/sys/class/backlight") is
+// found: under LinuxSystemFiles::defaultRoot().
+QString systemPath(const QString& path);
+
 // Whether the device folder `device` ("/sys/class/drm/card0/device/") is
 // runtime-suspended: reading a sleeping device's counters wakes it.
 bool runtimeSuspended(const SystemFiles& files, const QString& device);

@@ -13,7 +13,7 @@
 #include "app/UserDefaults.h"
 #include "notch/NotchWindow.h"
 #include "platform/PowerSources.h"
-#include "platform/SystemRoot.h"
+#include "platform/SystemFiles.h"
 #include "support/DelegateHarness.h"
 #include "support/QuickSettle.h"
 #include "support/SysfsFixture.h"
