@@ -112,12 +112,22 @@ TEST(L10nTableTest, EveryRowHasThreeTextsWithTheSamePlaceholders) {
 }
 
 TEST(L10nTableTest, TextsSpeakOfThisSystem) {
-  // Words that belong to another desktop platform must not reach the user.
-  static const QRegularExpression foreign(QStringLiteral("\\b(macOS|Mac|Finder|Retina|System Settings|Dock)\\b|⌘"));
+  // Words that belong to another desktop platform must not reach the user,
+  // in any language.
+  static const QRegularExpression foreign(
+      QStringLiteral("\\b(macOS|Mac|Finder|Retina|System Settings|Dock|AirDrop|Night Shift|True Tone)\\b|⌘|"
+                     "快捷指令|隔空投送|夜览|原彩|访达|程序坞"));
+  // Vietnamese names the notch with one word.
+  static const QRegularExpression notchWord(QStringLiteral("\\bnotch\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
   for (const QString& key : l10n::keys()) {
-    const QString en = l10n::row(key).value(0);
-    EXPECT_FALSE(foreign.match(en).hasMatch()) << key.toStdString() << ": " << en.toStdString();
+    SCOPED_TRACE(key.toStdString());
+    const QStringList row = l10n::row(key);
+    for (const QString& text : row) EXPECT_FALSE(foreign.match(text).hasMatch()) << text.toStdString();
+    EXPECT_FALSE(notchWord.match(row.value(1)).hasMatch()) << row.value(1).toStdString();
   }
+  // "Shortcuts" of the widget are user shortcuts, not keyboard ones.
+  EXPECT_NE(l10n::row("widget.shortcuts").value(1), l10n::row("win.keys").value(1));
 }
 
 }  // namespace
