@@ -42,6 +42,7 @@
 #include "shelf/NotchDropWindow.h"
 #include "snapping/SnapHotkeys.h"
 #include "snapping/WindowSnapper.h"
+#include "translate/TranslateModel.h"
 
 namespace pebra {
 
@@ -75,7 +76,8 @@ AppDelegate::AppDelegate(Environment env)
   // SnapController, with no highlight, joins here (window snapping).
   m_hud = std::make_unique<SystemHUDManager>();
   step(QStringLiteral("create SystemHUDManager"));
-  // TranslateModel joins here (translation).
+  m_translate = std::make_unique<TranslateModel>();
+  step(QStringLiteral("create TranslateModel"));
   // QuickTranslateController joins here (translation).
   m_bluetooth = std::make_unique<BluetoothManager>();
   step(QStringLiteral("create BluetoothManager"));
@@ -109,9 +111,12 @@ AppDelegate::AppDelegate(Environment env)
   sources.holdAlert = [self](bool on) {
     if (self) self->alerts().hold(on);
   };
+  sources.canTranslate = [self] { return self && self->m_translate->canTranslate(); };
   sources.fixedSize = [](const QString& id) { return NotchRootView::fixedSize(id); };
   m_policy = std::make_unique<PointerPolicy>(*m_controller, *m_settings, static_cast<NotchHost&>(*this),
                                             std::move(sources), m_queue);
+  // The translation page may now close (or stay) where the pointer rests.
+  connect(m_translate.get(), &TranslateModel::canTranslateChanged, m_policy.get(), &PointerPolicy::handleMouseMoved);
 
   DragRouting::Hooks hooks;
   hooks.notchScreenWidth = []() -> std::optional<qreal> {
@@ -187,6 +192,7 @@ void AppDelegate::applicationDidFinishLaunching() {
   m_sources.stats = m_systemStats;
   m_sources.calendar = dynamic_cast<QObject*>(m_calendar);
   m_sources.bluetooth = m_bluetooth.get();
+  m_sources.translate = m_translate.get();
   SettingsWindowController::shared().sources = m_sources;
   step(QStringLiteral("launch sources"));
 

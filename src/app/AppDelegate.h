@@ -35,6 +35,7 @@ class Reminders;
 class SamplingNeeds;
 class ScreenObserver;
 class SystemHUDManager;
+class TranslateModel;
 
 namespace platform {
 class PointerMonitor;
@@ -107,6 +108,7 @@ class AppDelegate : public QObject, private NotchHost {
   AppSettings& settings() { return *m_settings; }
   SystemHUDManager& hud() { return *m_hud; }
   BluetoothManager& bluetooth() { return *m_bluetooth; }
+  TranslateModel& translate() { return *m_translate; }
   // Created on first use.
   NotchAlertCenter& alerts();
   Reminders& reminders();
@@ -170,6 +172,7 @@ class AppDelegate : public QObject, private NotchHost {
   AppSettings* m_settings = nullptr;
   std::unique_ptr<DropActionsController> m_dropActions;
   std::unique_ptr<SystemHUDManager> m_hud;
+  std::unique_ptr<TranslateModel> m_translate;
   std::unique_ptr<ArtworkColor> m_artworkColor;
   std::unique_ptr<BluetoothManager> m_bluetooth;
   // Created on first use.

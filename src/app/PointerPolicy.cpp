@@ -210,7 +210,10 @@ void PointerPolicy::handleMouseMoved() {
       if (m_menuOpen) break;
       m_stickyOpenH = 0;
       if (m_controller.pinned()) break;
-      if (open() && m_controller.activeView() == QLatin1String("translate")) break;
+      // The translation page stays while something can be typed into it.
+      if (open() && m_controller.activeView() == QLatin1String("translate") && m_sources.canTranslate &&
+          m_sources.canTranslate())
+        break;
       if (finished() && !m_doneAcknowledged) break;
       if (open() && !m_pendingClose) m_pendingClose = m_queue.after(kCloseDelay, [this] { closeNow(); });
     } while (false);

@@ -71,6 +71,7 @@ class PointerPolicy : public QObject {
     std::function<bool()> hudShowing;          // the volume/brightness indicator has a state
     std::function<bool()> reminderAlertShown;  // the alert on show carries a reminder kind
     std::function<void(bool)> holdAlert;       // pauses the alert's hide delay while held
+    std::function<bool()> canTranslate;        // a translation can be typed on its page
     // The fixed size of a page; none for pages sized by their content.
     std::function<std::optional<QSizeF>(const QString&)> fixedSize;
   };

@@ -10,4 +10,10 @@ void TranslateModel::setTargetLang(const TransLang& lang) {
   emit targetLangChanged();
 }
 
+void TranslateModel::setCanTranslate(bool can) {
+  if (can == m_canTranslate) return;
+  m_canTranslate = can;
+  emit canTranslateChanged();
+}
+
 }  // namespace pebra

@@ -23,6 +23,7 @@ class TranslateModel : public QObject {
   Q_OBJECT
   Q_PROPERTY(pebra::TransLang targetLang READ targetLang WRITE setTargetLang NOTIFY targetLangChanged)
   Q_PROPERTY(bool available READ frameworkAvailable CONSTANT)
+  Q_PROPERTY(bool canTranslate READ canTranslate NOTIFY canTranslateChanged)
 
  public:
   explicit TranslateModel(QObject* parent = nullptr);
@@ -34,11 +35,18 @@ class TranslateModel : public QObject {
   TransLang targetLang() const { return m_targetLang; }
   void setTargetLang(const TransLang& lang);
 
+  // Whether a translation can be typed now: an engine with an installed
+  // language pair. Without one the page only says what is missing.
+  bool canTranslate() const { return m_canTranslate; }
+  void setCanTranslate(bool can);
+
  signals:
   void targetLangChanged();
+  void canTranslateChanged();
 
  private:
   TransLang m_targetLang;
+  bool m_canTranslate = frameworkAvailable();
 };
 
 }  // namespace pebra

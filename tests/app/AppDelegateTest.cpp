@@ -18,6 +18,7 @@
 #include "support/FakePointer.h"
 #include "support/FakeScreens.h"
 #include "support/FakeWindowShaper.h"
+#include "translate/TranslateModel.h"
 
 using namespace pebra;
 
@@ -59,7 +60,7 @@ class AppDelegateTest : public ::testing::Test {
 
 const QStringList kCreation{"create NotchController",       "create NowPlayingManager", "create PomodoroManager",
                             "take AppSettings",             "create DropActionsController", "create SystemHUDManager",
-                            "create BluetoothManager"};
+                            "create TranslateModel",        "create BluetoothManager"};
 
 }  // namespace
 
@@ -144,6 +145,31 @@ TEST_F(AppDelegateTest, HoverOpensAndLeavingClosesThroughTheWindow) {
   EXPECT_FALSE(d->controller().isOpen());
   settle();
   EXPECT_TRUE(d->window()->ignoresMouseEvents());
+}
+
+TEST_F(AppDelegateTest, TranslatePageHoldsThePanelOnlyWhileATranslationCanBeTyped) {
+  auto d = make();
+  d->applicationDidFinishLaunching();
+  EXPECT_FALSE(d->translate().canTranslate());
+  d->controller().setActiveView("translate");
+  pointer.moveTo(QPointF(756, 10));
+  clock.advance(0.19);
+  ASSERT_TRUE(d->controller().isOpen());
+  pointer.moveTo(QPointF(756, 700));
+  clock.advance(0.26);
+  EXPECT_FALSE(d->controller().isOpen());  // nothing to type: closes as any page
+
+  d->translate().setCanTranslate(true);
+  pointer.moveTo(QPointF(756, 10));
+  clock.advance(0.19);
+  ASSERT_TRUE(d->controller().isOpen());
+  pointer.moveTo(QPointF(756, 700));
+  clock.advance(5);
+  EXPECT_TRUE(d->controller().isOpen());
+  // The engine goes away while the pointer rests outside: the panel closes.
+  d->translate().setCanTranslate(false);
+  clock.advance(0.26);
+  EXPECT_FALSE(d->controller().isOpen());
 }
 
 TEST_F(AppDelegateTest, ReopenOpensSettingsAndTheProcessBecomesRegular) {

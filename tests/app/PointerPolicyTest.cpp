@@ -63,6 +63,7 @@ class PointerPolicyTest : public ::testing::Test {
     s.hudShowing = [this] { return hud; };
     s.reminderAlertShown = [this] { return reminder; };
     s.holdAlert = [this](bool on) { held = on; };
+    s.canTranslate = [this] { return canTranslate; };
     s.fixedSize = [this](const QString&) { return fixed; };
     policy = std::make_unique<PointerPolicy>(controller, *settings, host, s, clock);
     host.policy = policy.get();
@@ -91,7 +92,7 @@ class PointerPolicyTest : public ::testing::Test {
   FakeClock clock;
   FakePointer pointer;
   std::unique_ptr<PointerPolicy> policy;
-  bool playing = false, running = false, finished = false, hud = false, reminder = false;
+  bool playing = false, running = false, finished = false, hud = false, reminder = false, canTranslate = false;
   std::optional<bool> held;
   std::optional<QSizeF> fixed;
   int dismissed = 0;
@@ -181,7 +182,10 @@ TEST_F(PointerPolicyTest, CasesThatNeverCloseByThemselves) {
   };
   const QList<Case> cases{
       {"pinned", [&] { controller.setPinned(true); }},
-      {"translate", [&] { controller.setActiveView("translate"); }},
+      {"translate", [&] {
+         canTranslate = true;
+         controller.setActiveView("translate");
+       }},
       {"menu", [&] { policy->setMenuOpen(true); }},
       {"finished, not yet hovered", [&] {
          finished = true;
@@ -193,6 +197,7 @@ TEST_F(PointerPolicyTest, CasesThatNeverCloseByThemselves) {
     controller.setActiveView("home");
     policy->setMenuOpen(false);
     finished = false;
+    canTranslate = false;
     controller.setIsOpen(true);
     atCentre();
     c.arrange();
@@ -201,6 +206,15 @@ TEST_F(PointerPolicyTest, CasesThatNeverCloseByThemselves) {
     EXPECT_TRUE(controller.isOpen()) << c.name;
     EXPECT_FALSE(policy->hasPendingClose()) << c.name;
   }
+}
+
+TEST_F(PointerPolicyTest, TranslatePageClosesLikeAnyOtherWhenNothingCanBeTyped) {
+  canTranslate = false;
+  controller.setActiveView("translate");
+  openPanel();
+  at(756, 400);
+  clock.advance(0.26);
+  EXPECT_FALSE(controller.isOpen());
 }
 
 TEST_F(PointerPolicyTest, FinishedPhaseClosesOnceHoveredAndIsDismissed) {
