@@ -21,7 +21,9 @@ Item {
     readonly property bool scanning: manager ? manager.scanning : false
     readonly property bool scanAround: manager ? manager.scanAround : false
 
-    function t(key) { return BluetoothPage.text(key) }
+    // Reads the language revision, so a binding that calls it follows a change
+    // of language.
+    function t(key) { return L10n.revision, BluetoothPage.text(key) }
 
     Component.onCompleted: if (visible) BluetoothPage.shown(manager)
     onVisibleChanged: visible ? BluetoothPage.shown(manager) : BluetoothPage.hidden(manager, editing)
@@ -184,7 +186,7 @@ Item {
                         DeviceRow {
                             required property var modelData
                             device: modelData
-                            detail: modelData.levelDetail
+                            detail: (L10n.revision, modelData.levelDetail)
                             low: modelData.low
                             actions: Component {
                                 PanelChip {

@@ -2,7 +2,7 @@
 
 #include <QLineF>
 
-#include "app/Localization.h"
+#include "app/LanguageWatch.h"
 
 namespace pebra {
 
@@ -14,6 +14,7 @@ KeyboardLockHold::KeyboardLockHold(QObject* parent) : QObject(parent) {
     setHolding(false);
     emit completed();
   });
+  connect(&LanguageWatch::shared(), &LanguageWatch::changed, this, &KeyboardLockHold::textsChanged);
 }
 
 QString KeyboardLockHold::label() const {
@@ -44,6 +45,7 @@ void KeyboardLockHold::setHolding(bool on) {
   if (m_holding == on) return;
   m_holding = on;
   emit holdingChanged();
+  emit textsChanged();
 }
 
 }  // namespace pebra

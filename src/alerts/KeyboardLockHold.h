@@ -14,9 +14,9 @@ namespace pebra {
 class KeyboardLockHold : public QObject {
   Q_OBJECT
   Q_PROPERTY(bool holding READ holding NOTIFY holdingChanged)
-  Q_PROPERTY(QString label READ label NOTIFY holdingChanged)
-  Q_PROPERTY(QString title READ title CONSTANT)
-  Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
+  Q_PROPERTY(QString label READ label NOTIFY textsChanged)
+  Q_PROPERTY(QString title READ title NOTIFY textsChanged)
+  Q_PROPERTY(QString subtitle READ subtitle NOTIFY textsChanged)
   Q_PROPERTY(int fillMs READ fillMs CONSTANT)
   Q_PROPERTY(int drainMs READ drainMs CONSTANT)
 
@@ -43,6 +43,8 @@ class KeyboardLockHold : public QObject {
 
  signals:
   void holdingChanged();
+  // A text changed: the hold began or ended, or the language changed.
+  void textsChanged();
   // The hold lasted its whole time.
   void completed();
 

@@ -167,12 +167,12 @@ Item {
                 AnswerButton {
                     objectName: "answerDone"
                     main: true
-                    title: root.reminder ? NotchAlertLook.doneTitle(root.alert.reminderRaw) : ""
+                    title: root.reminder ? (L10n.revision, NotchAlertLook.doneTitle(root.alert.reminderRaw)) : ""
                     onClicked: root.answer(root.alert.reminderRaw, true)
                 }
                 AnswerButton {
                     objectName: "answerLater"
-                    title: NotchAlertLook.laterTitle()
+                    title: (L10n.revision, NotchAlertLook.laterTitle())
                     onClicked: root.answer(root.alert.reminderRaw, false)
                 }
             }

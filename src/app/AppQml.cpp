@@ -2,6 +2,7 @@
 #include <QQmlEngine>
 
 #include "app/AppSettings.h"
+#include "app/LanguageWatch.h"
 #include "app/QmlTypes.h"
 
 namespace pebra {
@@ -13,6 +14,13 @@ void registerAppQmlTypes() {
     AppSettings* s = &AppSettings::shared();
     QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
     return s;
+  });
+  // The interface language: text bindings read L10n.revision so that they
+  // follow a change of language.
+  qmlRegisterSingletonType<LanguageWatch>("Pebra", 1, 0, "L10n", [](QQmlEngine*, QJSEngine*) -> QObject* {
+    LanguageWatch* w = &LanguageWatch::shared();
+    QJSEngine::setObjectOwnership(w, QJSEngine::CppOwnership);
+    return w;
   });
 }
 

@@ -270,8 +270,8 @@ class AppSettings : public QObject {
   // For QML: an unknown layout name does nothing.
   Q_INVOKABLE void setShortcut(const QString& layout, quint32 key, quint32 modifiers);
   // The artwork colour in "artwork" mode, else the custom colour, else the
-  // standard green.
-  Q_INVOKABLE QColor waveformColor(const QColor& artwork) const;
+  // standard green. Views follow it through WaveformTint.
+  QColor waveformColor(const QColor& artwork) const;
 
   // Keys of the settings whose key is not their name.
   static constexpr const char* rightButtonsKey = "rightButtonsJSON";

@@ -26,6 +26,7 @@ Item {
     implicitHeight: 72
 
     ArtworkColor { id: artColor }
+    WaveformTint { id: waveTint; settings: root.settings; artwork: artColor.color }
 
     function feedColor() {
         artColor.update(snapshot.artworkData, MediaPage.colorKey(snapshot.title, snapshot.artist))
@@ -229,7 +230,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     height: 28
                     isPlaying: root.snapshot.isPlaying
-                    color: root.settings ? root.settings.waveformColor(artColor.color) : "white"
+                    color: waveTint.color
                     style: MediaPage.waveformStyle(root.settings ? root.settings.waveformStyleRaw : "")
                     barCount: 16
                 }

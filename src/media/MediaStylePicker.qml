@@ -14,7 +14,7 @@ Row {
     property var settings: AppSettings
     signal selected(string style)
 
-    readonly property var sample: MediaPage.sampleInfo(nowPlaying ? nowPlaying.info : null)
+    readonly property var sample: (L10n.revision, MediaPage.sampleInfo(nowPlaying ? nowPlaying.info : null))
     // Width of each cell; the sample's scaled frame is the least.
     property real cellWidth: 134.68 + 2 * 8
 
@@ -35,7 +35,7 @@ Row {
             height: column.height
 
             Accessible.role: Accessible.Button
-            Accessible.name: MediaPage.styleLabel(modelData)
+            Accessible.name: (L10n.revision, MediaPage.styleLabel(modelData))
             Accessible.checkable: true
             Accessible.checked: isSelected
 
@@ -72,7 +72,7 @@ Row {
 
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: MediaPage.styleLabel(cell.modelData)
+                    text: (L10n.revision, MediaPage.styleLabel(cell.modelData))
                     textFormat: Text.PlainText
                     font.pointSize: PanelBlocks.pt(12)
                     font.weight: cell.isSelected ? Font.DemiBold : Font.Normal

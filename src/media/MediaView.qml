@@ -34,6 +34,9 @@ Item {
         ColorAnimation { duration: 400; easing.type: Easing.InOutQuad }
     }
 
+    // The waveform's colour from the settings and that tint.
+    WaveformTint { id: waveTint; settings: root.settings; artwork: root.tint }
+
     function feedColor() {
         artColor.update(info.artworkData, MediaPage.colorKey(info.title, info.artist))
     }
@@ -153,7 +156,7 @@ Item {
 
             Text {
                 Layout.fillWidth: true
-                text: MediaPage.titleText(root.info.title)
+                text: (L10n.revision, MediaPage.titleText(root.info.title))
                 textFormat: Text.PlainText
                 font.pointSize: PanelBlocks.pt(20)
                 font.weight: Font.Bold
@@ -184,7 +187,7 @@ Item {
                 opacity: 0.8
                 sourceComponent: WaveformView {
                     isPlaying: root.info.isPlaying
-                    color: root.style === "backdrop" || !root.settings ? "white" : root.settings.waveformColor(root.tint)
+                    color: root.style === "backdrop" ? "white" : waveTint.color
                     style: MediaPage.waveformStyle(root.settings ? root.settings.waveformStyleRaw : "")
                     barCount: root.settings ? root.settings.barCount : 28
                 }

@@ -9,6 +9,7 @@
 #include "media/SourceApp.h"
 #include "media/WaveformBars.h"
 #include "media/WaveformMotion.h"
+#include "media/WaveformTint.h"
 
 namespace pebra {
 
@@ -42,6 +43,7 @@ void registerMediaViewsQmlTypes() {
   qmlRegisterType<ArtworkImage>("Pebra", 1, 0, "ArtworkImage");
   qmlRegisterType<WaveformMotion>("Pebra", 1, 0, "WaveformMotion");
   qmlRegisterType<WaveformBars>("Pebra", 1, 0, "WaveformBars");
+  qmlRegisterType<WaveformTint>("Pebra", 1, 0, "WaveformTint");
   qmlRegisterType<DiscSpin>("Pebra", 1, 0, "DiscSpin");
   qmlRegisterSingletonType<MediaPage>("Pebra", 1, 0, "MediaPage",
                                       [](QQmlEngine*, QJSEngine*) -> QObject* { return new MediaPage; });

@@ -17,8 +17,9 @@ SourceAppInfo info(const QString& bundleID) {
   if (!app->icon.isEmpty()) {
     if (QDir::isAbsolutePath(app->icon)) {
       if (QFileInfo(app->icon).isFile()) out.icon = QIcon(app->icon);
-    } else if (!app->icon.contains(QLatin1Char('/')) && QIcon::hasThemeIcon(app->icon)) {
-      out.icon = QIcon::fromTheme(app->icon);
+    } else if (!app->icon.contains(QLatin1Char('/'))) {
+      platform::useIconThemeFallback();
+      if (QIcon::hasThemeIcon(app->icon)) out.icon = QIcon::fromTheme(app->icon);
     }
   }
   return out;

@@ -29,7 +29,7 @@ Item {
                 required property var modelData
                 required property int index
                 symbol: Strips.symbol(modelData)
-                label: (AppSettings.languageOverride, Strips.tabLabel(modelData))
+                label: (L10n.revision, Strips.tabLabel(modelData))
                 selected: index === root.selectedIndex
                 onClicked: Strips.run(modelData, root.controller)
             }

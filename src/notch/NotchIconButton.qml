@@ -87,7 +87,7 @@ Item {
         Text {
             id: tipText
             anchors.centerIn: parent
-            text: root.showTooltip ? Strips.tooltip(root.button) : ""
+            text: root.showTooltip ? (L10n.revision, Strips.tooltip(root.button)) : ""
             textFormat: Text.PlainText
             font.pointSize: PanelBlocks.pt(11)
             font.weight: Font.Medium

@@ -7,6 +7,7 @@
 #include "alerts/NotchAlertCenter.h"
 #include "alerts/SystemHUDManager.h"
 #include "app/AppSettings.h"
+#include "app/LanguageWatch.h"
 #include "app/Localization.h"
 #include "home/QuickTimer.h"
 #include "media/NowPlayingManager.h"
@@ -62,7 +63,10 @@ NotchRootView::NotchRootView(const Models& models, QSizeF closedSize, bool hasNo
   connect(m_settings, &AppSettings::showPomodoroControlsChanged, this, &NotchRootView::recompute);
   connect(m_settings, &AppSettings::bottomButtonsChanged, this, &NotchRootView::recompute);
   connect(m_settings, &AppSettings::homeRowsChanged, this, &NotchRootView::recompute);
-  connect(m_settings, &AppSettings::languageOverrideChanged, this, &NotchRootView::menuChanged);
+  connect(&LanguageWatch::shared(), &LanguageWatch::changed, this, [this] {
+    emit viewTitleChanged();
+    emit menuChanged();
+  });
   if (m_hud) connect(m_hud, &SystemHUDManager::stateChanged, this, &NotchRootView::recompute);
   if (m_alerts) connect(m_alerts, &NotchAlertCenter::currentChanged, this, &NotchRootView::recompute);
   if (m_timer) connect(m_timer, &QuickTimer::endChanged, this, &NotchRootView::recompute);
@@ -112,9 +116,11 @@ void NotchRootView::recompute() {
   m_spring = spring;
   if (spring) m_lastSpring = *spring;
   if (springMoved) emit springChanged();
+  const bool titled = next.activeView != m_inputs.activeView;
   m_inputs = next;
   m_form = NotchForm::compute(next);
   emit formChanged();
+  if (titled) emit viewTitleChanged();
 }
 
 void NotchRootView::onInfoChanged() {

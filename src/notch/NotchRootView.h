@@ -77,7 +77,8 @@ class NotchRootView : public QObject {
   Q_PROPERTY(qreal shadowOpacity READ shadowOpacity NOTIFY formChanged)
   Q_PROPERTY(qreal pomodoroSideWidth READ pomodoroSideWidth NOTIFY formChanged)
   Q_PROPERTY(QString activeView READ activeView NOTIFY formChanged)
-  Q_PROPERTY(QString viewTitle READ viewTitle NOTIFY formChanged)
+  // The open page's title, in the interface language.
+  Q_PROPERTY(QString viewTitle READ viewTitle NOTIFY viewTitleChanged)
   Q_PROPERTY(qreal openContentH READ openContentH NOTIFY formChanged)
   // The spring of the latest change; `animated` is false when the change
   // touched no watched value. Both change before the form they animate.
@@ -193,6 +194,7 @@ class NotchRootView : public QObject {
   void formChanged();
   void springChanged();
   void menuChanged();
+  void viewTitleChanged();
   void artworkColorChanged();
   void actionRequested(const pebra::NotchAction& action);
   // Work for pieces outside the notch, connected by the application.

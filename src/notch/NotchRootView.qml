@@ -48,6 +48,9 @@ Item {
         response: root.view.springResponse; dampingFraction: root.view.springDamping; epsilon: 0.05
     }
 
+    // The waveform's colour: the colour settings applied to the artwork's.
+    WaveformTint { id: waveTint; settings: root.settings; artwork: root.view.artworkColor }
+
     // What the shown content measures; the model keeps what matters.
     readonly property real measuredHeight: {
         switch (view.content) {
@@ -219,7 +222,7 @@ Item {
                 springDamping: root.view.springDamping
                 source: PanelRoutes.source("LiveActivityView")
                 inputs: ({ info: root.view.nowPlaying ? root.view.nowPlaying.info : null,
-                           waveColor: root.settings.waveformColor(root.view.artworkColor),
+                           waveColor: waveTint.color,
                            style: root.settings.waveformStyleRaw === "equalizer" ? "equalizer" : "bars",
                            showWaveform: root.settings.showWaveform,
                            notchWidth: root.w, sideWidth: 50, notchHeight: root.h, gap: 8 })

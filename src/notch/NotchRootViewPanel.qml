@@ -121,7 +121,7 @@ Item {
                             anchors.fill: parent
                             visible: host.isHome && String(PanelRoutes.source("HomeView")) === ""
                             icon: "square.grid.2x2"
-                            text: panelRoot.settings ? (panelRoot.settings.languageOverride, PanelRoutes.route("home", ({})).emptyTitle) : ""
+                            text: (L10n.revision, L10n.text(PanelRoutes.route("home", ({})).emptyText))
                         }
                         Loader {
                             anchors.fill: parent

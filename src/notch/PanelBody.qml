@@ -63,6 +63,6 @@ Item {
         anchors.fill: parent
         visible: String(body.route.source) === ""
         icon: body.route.emptyIcon
-        text: body.route.emptyTitle
+        text: (L10n.revision, L10n.text(body.route.emptyText))
     }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/LanguageWatch.h"
 #include "notch/PanelBlocks.h"
 #include "platform/SleepWake.h"
 
@@ -205,6 +206,7 @@ SidesActivity::SidesActivity(QObject* parent)
   connect(&m_weatherTimer, &QTimer::timeout, this, &SidesActivity::refreshWeather);
   connect(&platform::Sleep::get(), &platform::SleepWake::woke, this, &SidesActivity::realign);
   connect(this, &SidesActivity::inputsChanged, this, [this] { emit looksChanged(); });
+  connect(&LanguageWatch::shared(), &LanguageWatch::changed, this, &SidesActivity::looksChanged);
   m_minute = m_now();
   m_minute.setTime(QTime(m_minute.time().hour(), m_minute.time().minute()));
 }

@@ -3,17 +3,16 @@ import Pebra 1.0
 
 // Where the playing audio comes from: the application's icon (16 × 16) and
 // name on a capsule white at 12 %. `nowPlaying` is the now-playing manager
-// (its info.source is the application's identifier); `appInfo` resolves an
-// identifier to { icon: image URL, name }. Without an icon the badge shows
-// nothing and takes no space.
+// (its info.source is the application's identifier, which SourceApp
+// resolves from the installed desktop entries). Without an icon the badge
+// shows nothing and takes no space.
 Item {
     id: root
     property var nowPlaying: null
-    property var appInfo: null
 
     readonly property string source: nowPlaying && nowPlaying.info && nowPlaying.info.source
                                      ? String(nowPlaying.info.source) : ""
-    readonly property var app: appInfo ? appInfo(source) : null
+    readonly property var app: SourceApp.info(source)
     readonly property string iconUrl: app && app.icon ? String(app.icon) : ""
     readonly property bool shown: iconUrl !== ""
 

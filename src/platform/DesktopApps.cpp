@@ -1,6 +1,9 @@
 #include "platform/DesktopApps.h"
 
+#include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QStandardPaths>
 
 #include "platform/DesktopEntries.h"
 
@@ -15,6 +18,27 @@ std::optional<DesktopApp> LinuxDesktopApps::find(const QString& id) const {
   const auto entry = DesktopEntries::parse(data);
   if (!entry || entry->hidden || entry->type != QLatin1String("Application")) return std::nullopt;
   return DesktopApp{entry->name, iconOf(data)};
+}
+
+void useIconThemeFallback() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  QStringList paths = QIcon::themeSearchPaths();
+  QStringList dirs{QDir::homePath() + QStringLiteral("/.icons")};
+  dirs += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                    QStandardPaths::LocateDirectory);
+  for (const QString& d : std::as_const(dirs))
+    if (QFileInfo(d).isDir() && !paths.contains(d)) paths.append(d);
+  if (paths != QIcon::themeSearchPaths()) QIcon::setThemeSearchPaths(paths);
+  const QString base = QStringLiteral("hicolor");
+  auto installed = [&paths](const QString& theme) {
+    for (const QString& p : std::as_const(paths))
+      if (QFileInfo::exists(p + QLatin1Char('/') + theme + QStringLiteral("/index.theme"))) return true;
+    return false;
+  };
+  if (QIcon::themeName().isEmpty() || !installed(QIcon::themeName())) QIcon::setThemeName(base);
+  if (QIcon::fallbackThemeName().isEmpty()) QIcon::setFallbackThemeName(base);
 }
 
 QString LinuxDesktopApps::iconOf(const QByteArray& entry) {

@@ -37,4 +37,10 @@ class LinuxDesktopApps : public DesktopApps {
 
 using Apps = Facility<DesktopApps, LinuxDesktopApps>;
 
+// Makes theme icons (an entry's Icon name) findable wherever Pebra runs: the
+// XDG data folders' "icons" are searched, and with no icon theme set, or a
+// theme that is not installed, the theme is "hicolor", the base theme that
+// applications install their icons into. Main thread; once per process.
+void useIconThemeFallback();
+
 }  // namespace pebra::platform

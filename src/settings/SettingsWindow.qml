@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Pebra 1.0
 
 // The settings window. Its pages join as the settings are built; the menu
 // carries the application's commands.
@@ -8,7 +9,7 @@ ApplicationWindow {
 
     required property QtObject controller
 
-    title: controller.text("settings.window.title")
+    title: (L10n.revision, controller.text("settings.window.title"))
     minimumWidth: 640
     minimumHeight: 480
     color: palette.window
@@ -17,18 +18,18 @@ ApplicationWindow {
         Menu {
             title: "Pebra"
             Action {
-                text: window.controller.text("menu.settings")
+                text: (L10n.revision, window.controller.text("menu.settings"))
                 shortcut: "Ctrl+,"
                 onTriggered: window.controller.openSettings()
             }
             Action {
-                text: window.controller.text("menu.closeSettings")
+                text: (L10n.revision, window.controller.text("menu.closeSettings"))
                 shortcut: "Ctrl+Q"
                 onTriggered: window.controller.performClose()
             }
             MenuSeparator {}
             Action {
-                text: window.controller.text("menu.quit")
+                text: (L10n.revision, window.controller.text("menu.quit"))
                 onTriggered: window.controller.quit()
             }
         }

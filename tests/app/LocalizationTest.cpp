@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "app/Format.h"
+#include "app/LanguageWatch.h"
 #include "app/Localization.h"
 #include "app/UserDefaults.h"
 #include "support/FakeSystemLanguages.h"
@@ -60,6 +61,34 @@ TEST_F(LocalizationTest, LookupFollowsTheLanguageAndFallsBack) {
   useSystem({"zh-Hant-TW"});
   EXPECT_EQ(L("alert.off"), QString::fromUtf8("已断开"));
   EXPECT_EQ(L("no.such.key"), "no.such.key");
+}
+
+TEST_F(LocalizationTest, WatchCountsOnlyChangesOfTheLanguageInEffect) {
+  override("en");
+  LanguageWatch& watch = LanguageWatch::shared();
+  ASSERT_EQ(watch.language(), AppLang::English);
+  const int start = watch.revision();
+  int signals_ = 0;
+  const auto counting = QObject::connect(&watch, &LanguageWatch::changed, [&] { ++signals_; });
+  override("vi");
+  EXPECT_EQ(watch.revision(), start + 1);
+  EXPECT_EQ(watch.language(), AppLang::Vietnamese);
+  override("vi");      // written again, same language
+  override("system");  // the system's language is English
+  EXPECT_EQ(watch.revision(), start + 2);
+  override("en");
+  UserDefaults::standard().setValue("other.key", "vi");
+  EXPECT_EQ(watch.revision(), start + 2);
+  UserDefaults::standard().remove("pebra.lang");
+  useSystem({"zh-CN"});
+  override("system");
+  EXPECT_EQ(watch.revision(), start + 3);
+  EXPECT_EQ(signals_, 3);
+  EXPECT_EQ(LanguageWatch::text("alert.off"), L("alert.off", AppLang::Chinese));
+  QObject::disconnect(counting);
+  UserDefaults::standard().remove("other.key");
+  useSystem({"en-US"});
+  override("en");
 }
 
 TEST_F(LocalizationTest, TimeHmFormatsInEachLanguage) {

@@ -11,6 +11,7 @@
 #include "alerts/KeyboardLockController.h"
 #include "alerts/KeyboardLockHold.h"
 #include "app/AppSettings.h"
+#include "app/Localization.h"
 #include "app/UserDefaults.h"
 #include "media/NowPlayingManager.h"
 #include "notch/ActionRunner.h"
@@ -322,6 +323,19 @@ TEST_F(Actions, HoldingTheButtonForItsTimeUnlocks) {
   auto* hold = lock().overlays()[1]->findChild<pebra::KeyboardLockHold*>();
   ASSERT_TRUE(hold);
   EXPECT_EQ(hold->label(), "Hold to unlock");
+  // The overlay's texts follow a change of language while it is shown.
+  auto shown = [&] {
+    QStringList out;
+    for (QQuickItem* i : lock().overlays()[1]->contentItem()->findChildren<QQuickItem*>())
+      if (QLatin1String(i->metaObject()->className()) == QLatin1String("QQuickText")) out << i->property("text").toString();
+    return out;
+  };
+  ASSERT_TRUE(shown().contains(pebra::L("kb.locked.title", pebra::AppLang::English)));
+  pebra::UserDefaults::standard().setValue("pebra.lang", "vi");
+  EXPECT_TRUE(shown().contains(pebra::L("kb.locked.title", pebra::AppLang::Vietnamese)));
+  EXPECT_TRUE(shown().contains(pebra::L("kb.holdToUnlock", pebra::AppLang::Vietnamese)));
+  pebra::UserDefaults::standard().remove("pebra.lang");
+  EXPECT_TRUE(shown().contains(pebra::L("kb.locked.subtitle", pebra::AppLang::English)));
   hold->press(100, 20);
   EXPECT_TRUE(hold->holding());
   EXPECT_EQ(hold->label(), "Unlocking…");

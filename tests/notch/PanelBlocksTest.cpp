@@ -15,6 +15,8 @@
 #include "app/QmlTypes.h"
 #include "notch/LayoutMeasure.h"
 #include "notch/PanelBlocks.h"
+#include "platform/DesktopApps.h"
+#include "support/FakeDesktopApps.h"
 #include "support/TestEnv.h"
 
 namespace pebra {
@@ -146,15 +148,19 @@ class Gallery : public ::testing::Test {
     icon.fill(QColor(255, 140, 40));
     iconPath = dir.filePath("app.png");
     ASSERT_TRUE(icon.save(iconPath));
+    auto apps = std::make_unique<pebra::test::FakeDesktopApps>();
+    apps->apps.insert("org.example.Player", pebra::platform::DesktopApp{"Player", iconPath});
+    pebra::platform::Apps::install(std::move(apps));
 
     view.setResizeMode(QQuickView::SizeViewToRootObject);
     view.setSource(QUrl::fromLocalFile(QStringLiteral(PEBRA_SOURCE_DIR) + "/tests/notch/gallery/Gallery.qml"));
     ASSERT_EQ(view.status(), QQuickView::Ready);
     root = view.rootObject();
-    root->setProperty("appIcon", QUrl::fromLocalFile(iconPath).toString());
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kPatienceMs));
   }
+
+  void TearDown() override { pebra::platform::Apps::reset(); }
 
   QQuickItem* item(const char* name) {
     QQuickItem* i = root->findChild<QQuickItem*>(QString::fromLatin1(name));

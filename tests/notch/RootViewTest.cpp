@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,6 +26,7 @@
 #include "notch/NotchController.h"
 #include "notch/NotchRootView.h"
 #include "notch/PanelBody.h"
+#include "notch/SidesActivity.h"
 #include "productivity/PomodoroManager.h"
 #include "support/FakeAdapterProcesses.h"
 #include "support/FakeAudio.h"
@@ -522,6 +526,197 @@ TEST_F(ScreenFixture, ClosedFormsAndOpenPanel) {
   controller->setIsOpen(false);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !hud->active(); }, test::kPatienceMs));
   expectOutline(shot("14-closed-alert-again"), 340, 66);  // the HUD has gone
+}
+
+// --- What the views follow while shown.
+
+void keepShot(const QImage& image, const QString& name) {
+  EXPECT_TRUE(test::saveShot(image, QStringLiteral("root-view/") + name + QStringLiteral(".png")));
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(data);
+}
+
+QList<QQuickItem*> itemsOf(QQuickItem* item, const char* classPrefix, bool visibleOnly = true) {
+  QList<QQuickItem*> out;
+  if (visibleOnly && !item->isVisible()) return out;
+  if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(classPrefix))) out << item;
+  for (QQuickItem* c : item->childItems()) out += itemsOf(c, classPrefix, visibleOnly);
+  return out;
+}
+
+QRect sceneRect(QQuickItem* item) {
+  return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+}
+
+// Pixels in r whose colour is mostly the given channel (0 red, 1 green, 2 blue).
+int pixelsOf(const QImage& img, const QRect& r, int channel) {
+  int n = 0;
+  for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+    for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x) {
+      const QRgb c = img.pixel(x, y);
+      const int v[3] = {qRed(c), qGreen(c), qBlue(c)};
+      if (v[channel] > 120 && v[(channel + 1) % 3] < 60 && v[(channel + 2) % 3] < 60) ++n;
+    }
+  return n;
+}
+
+TEST_F(ScreenFixture, MediaHeaderShowsThePlayingApplication) {
+  // An installed player whose icon comes from the base icon theme, found the
+  // way the program finds it: its desktop entry, then the theme.
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  ASSERT_TRUE(data.startsWith(test::tempRoot()));
+  writeFile(data + "/applications/org.example.Tune.desktop",
+            "[Desktop Entry]\nType=Application\nName=Tune Player\nIcon=pebra-example-tune\nExec=true\n");
+  writeFile(data + "/icons/hicolor/index.theme",
+            "[Icon Theme]\nName=Hicolor\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\nContext=Applications\n"
+            "Type=Threshold\n");
+  QImage icon(32, 32, QImage::Format_ARGB32);
+  icon.fill(QColor(255, 0, 0));
+  QDir().mkpath(data + "/icons/hicolor/32x32/apps");
+  ASSERT_TRUE(icon.save(data + "/icons/hicolor/32x32/apps/pebra-example-tune.png"));
+
+  processes->latest()->feed(
+      line(R"({"title":"Song","artist":"A","playing":true,"bundleIdentifier":"org.example.Tune"})"));
+  controller->setActiveView(QStringLiteral("media"));
+  controller->setIsOpen(true);
+  QQuickItem* badge = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    const auto found = itemsOf(rootItem, "SourceBadge");
+    badge = found.isEmpty() ? nullptr : found.first();
+    return badge && badge->width() > 0;
+  }));
+  const auto texts = itemsOf(badge, "QQuickText");
+  ASSERT_EQ(texts.size(), 1);
+  EXPECT_EQ(texts.first()->property("text").toString(), "Tune Player");
+  const auto images = itemsOf(badge, "QQuickImage");
+  ASSERT_EQ(images.size(), 1);
+  EXPECT_EQ(images.first()->width(), 16);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return images.first()->property("status").toInt() == 1; }));  // Ready
+
+  settle();
+  const QImage img = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
+  keepShot(img.copy(0, 0, img.width(), 200), QStringLiteral("media-header-source"));
+  // The icon is drawn, 16 × 16, inside the badge.
+  EXPECT_NEAR(pixelsOf(img, sceneRect(images.first()), 0), 256, 40);
+
+  // Nothing playing: no badge.
+  processes->latest()->feed(line(R"({"title":""})"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !badge->isVisible(); }));
+}
+
+TEST_F(ScreenFixture, WaveformTakesTheNewColourWhileShown) {
+  settings->setWaveformColorModeRaw(QStringLiteral("custom"));
+  settings->setWaveformColorHex(QStringLiteral("#FF0000"));
+  play("Song");
+  QQuickItem* wave = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    wave = rootItem->findChild<QQuickItem*>(QStringLiteral("activityWaveform"));
+    return wave && wave->isVisible() && wave->width() > 0;
+  }));
+  auto grab = [&] { return window->grabWindow().convertToFormat(QImage::Format_ARGB32); };
+  QImage img;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    img = grab();
+    return pixelsOf(img, sceneRect(wave), 0) > 20;
+  }));
+  auto closedCrop = [&] {
+    const QRect around = sceneRect(wave).adjusted(-290, -10, 30, 10);
+    return img.copy(around).scaled(around.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  };
+  keepShot(closedCrop(), QStringLiteral("waveform-closed-red"));
+
+  settings->setWaveformColorHex(QStringLiteral("#0000FF"));
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    img = grab();
+    return pixelsOf(img, sceneRect(wave), 2) > 20;
+  }));
+  EXPECT_EQ(pixelsOf(img, sceneRect(wave), 0), 0);
+  keepShot(closedCrop(), QStringLiteral("waveform-closed-blue"));
+
+  // The media page's waveform follows too, and so does the artwork mode.
+  controller->setActiveView(QStringLiteral("media"));
+  controller->setIsOpen(true);
+  QQuickItem* page = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    page = rootItem->findChild<QQuickItem*>(QStringLiteral("pageWaveform"));
+    return page && page->isVisible() && page->width() > 0;
+  }));
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    img = grab();
+    return pixelsOf(img, sceneRect(page), 2) > 50;
+  }));
+  settle();
+  keepShot(grab().copy(0, 0, img.width(), 330), QStringLiteral("waveform-page-blue"));
+  settings->setWaveformColorHex(QStringLiteral("#FF0000"));
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    img = grab();
+    return pixelsOf(img, sceneRect(page), 0) > 50 && pixelsOf(img, sceneRect(page), 2) == 0;
+  }));
+  settle();
+  keepShot(grab().copy(0, 0, img.width(), 330), QStringLiteral("waveform-page-red"));
+  // Artwork mode without artwork: the fallback grey, neither red nor blue.
+  settings->setWaveformColorModeRaw(QStringLiteral("artwork"));
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    img = grab();
+    return pixelsOf(img, sceneRect(page), 0) == 0 && pixelsOf(img, sceneRect(page), 2) == 0;
+  }));
+}
+
+TEST_F(ScreenFixture, EveryTextFollowsAChangeOfLanguage) {
+  settings->setLanguageOverride(QStringLiteral("en"));
+  // English texts of the table whose Vietnamese differs, and every
+  // Vietnamese text.
+  QMultiHash<QString, QString> english;
+  QSet<QString> vietnamese;
+  for (const QString& key : l10n::keys()) {
+    const QStringList row = l10n::row(key);
+    vietnamese.insert(row[1]);
+    if (row[1] != row[0]) english.insert(row[0], key);
+  }
+  auto englishShown = [&] {
+    QStringList out;
+    for (QQuickItem* t : itemsOf(rootItem, "QQuickText")) {
+      const QString text = t->property("text").toString();
+      if (english.contains(text) && !vietnamese.contains(text)) out << text;
+    }
+    return out;
+  };
+
+  // Closed, with the date beside the notch.
+  settings->setSideLeft(SideItem::date);
+  settle();
+  auto sideTexts = [&] {
+    QStringList out;
+    for (QQuickItem* t : itemsOf(rootItem, "QQuickText")) out << t->property("text").toString();
+    return out;
+  };
+  ASSERT_TRUE(sideTexts().contains(SidesActivity::day(QDate::currentDate())));
+  settings->setLanguageOverride(QStringLiteral("vi"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sideTexts().contains(SidesActivity::day(QDate::currentDate())); }))
+      << sideTexts().join(" | ").toStdString();
+  settings->setLanguageOverride(QStringLiteral("en"));
+  settings->setSideLeft(SideItem::none);
+
+  for (const char* page : {"home", "media", "bluetooth", "translate", "notes"}) {
+    SCOPED_TRACE(page);
+    controller->setActiveView(QString::fromLatin1(page));
+    controller->setIsOpen(true);
+    settle();
+    const QStringList before = englishShown();
+    EXPECT_GE(before.size(), 2) << "the title and the tabs at least";
+    settings->setLanguageOverride(QStringLiteral("vi"));
+    settle();  // the title's cross-fade ends
+    EXPECT_EQ(englishShown().join(" | ").toStdString(), "") << "in English before: " << before.join(" | ").toStdString();
+    keepShot(window->grabWindow(), QStringLiteral("language-vi-") + QLatin1String(page));
+    settings->setLanguageOverride(QStringLiteral("en"));
+    settle();
+    EXPECT_EQ(englishShown().size(), before.size());
+  }
 }
 
 }  // namespace

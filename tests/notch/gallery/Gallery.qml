@@ -14,13 +14,6 @@ Rectangle {
     property int rowClicks: 0
     property var fakeNowPlaying: ({ info: { source: "org.example.Player" } })
     property var emptyNowPlaying: ({ info: { source: "" } })
-    property string appIcon: ""
-
-    function resolveApp(id) {
-        if (id === "org.example.Player")
-            return { icon: appIcon, name: "Player" }
-        return { icon: "", name: "" }
-    }
 
     Column {
         x: 20
@@ -58,8 +51,8 @@ Rectangle {
 
         Row {
             spacing: 16
-            SourceBadge { objectName: "badge"; nowPlaying: gallery.fakeNowPlaying; appInfo: gallery.resolveApp }
-            SourceBadge { objectName: "badgeEmpty"; nowPlaying: gallery.emptyNowPlaying; appInfo: gallery.resolveApp }
+            SourceBadge { objectName: "badge"; nowPlaying: gallery.fakeNowPlaying }
+            SourceBadge { objectName: "badgeEmpty"; nowPlaying: gallery.emptyNowPlaying }
             Row {
                 spacing: 6
                 Repeater {
