@@ -1,6 +1,10 @@
 #include "ArtworkLoader.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -39,9 +43,34 @@ std::optional<QByteArray> ArtworkLoader::readLocal(const QString& path) {
   return result;
 }
 
-void ArtworkLoader::setUrl(const QString& url) {
-  if (url == m_url) return;
+QByteArray ArtworkLoader::fitted(const QByteArray& encoded) {
+  QBuffer in;
+  in.setData(encoded);
+  QImageReader reader(&in);
+  reader.setAutoTransform(false);
+  const QSize size = reader.size();
+  if (size.isValid() && size.width() <= kMaxSide && size.height() <= kMaxSide) return encoded;
+  // Decoders that can scale while decoding (JPEG) do so.
+  if (size.isValid()) reader.setScaledSize(size.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio).expandedTo({1, 1}));
+  QImage image = reader.read();
+  if (image.isNull()) return encoded;
+  if (!size.isValid() && image.width() <= kMaxSide && image.height() <= kMaxSide) return encoded;
+  if (image.width() > kMaxSide || image.height() > kMaxSide)
+    image = image.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QByteArray out;
+  QBuffer buffer(&out);
+  buffer.open(QIODevice::WriteOnly);
+  const bool alpha = image.hasAlphaChannel();
+  QImageWriter writer(&buffer, alpha ? "png" : "jpeg");
+  if (!alpha) writer.setQuality(90);
+  if (!writer.write(image)) return encoded;
+  return out;
+}
+
+void ArtworkLoader::setSource(const QString& url, const QString& track) {
+  if (url == m_url && track == m_track) return;
   m_url = url;
+  m_track = track;
   m_bytes.reset();
   if (m_reply) {
     m_reply->disconnect(this);
@@ -53,7 +82,10 @@ void ArtworkLoader::setUrl(const QString& url) {
   const QUrl u(url, QUrl::StrictMode);
   if (!u.isValid()) return;
   if (u.isLocalFile()) {
-    if (u.host().isEmpty() || u.host() == QLatin1String("localhost")) m_bytes = readLocal(u.toLocalFile());
+    if (u.host().isEmpty() || u.host() == QLatin1String("localhost")) {
+      m_bytes = readLocal(u.toLocalFile());
+      if (m_bytes) m_bytes = fitted(*m_bytes);
+    }
   } else if (u.scheme() == QLatin1String("https")) {
     fetch(u);
   }
@@ -88,7 +120,7 @@ void ArtworkLoader::fetch(const QUrl& url) {
     if (reply->error() != QNetworkReply::NoError || reply->url().scheme() != QLatin1String("https")) return;
     QByteArray data = reply->readAll();
     if (data.isEmpty() || data.size() > kMaxBytes) return;
-    m_bytes = std::move(data);
+    m_bytes = fitted(data);
     emit changed();
   });
 }

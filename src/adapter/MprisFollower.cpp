@@ -27,6 +27,8 @@ void whenDone(const QDBusPendingCall& call, QObject* context, F f) {
   });
 }
 
+QString artUrl(const QVariantMap& metadata) { return metadata.value(QStringLiteral("mpris:artUrl")).toString(); }
+
 std::optional<double> numberOf(const QVariant& v) {
   bool ok = false;
   const double d = v.toDouble(&ok);
@@ -210,7 +212,7 @@ void MprisFollower::reselect(bool currentReported) {
   const QString next = best ? best->owner : QString();
   const bool switched = next != m_current;
   m_current = next;
-  m_artwork.setUrl(best ? best->metadata.value(QStringLiteral("mpris:artUrl")).toString() : QString());
+  m_artwork.setSource(best ? artUrl(best->metadata) : QString(), best ? trackKey(best->metadata) : QString());
   if (switched || currentReported) emit changed();
 }
 
@@ -218,12 +220,23 @@ void MprisFollower::prefer(const QString& owner) {
   auto it = m_players.constFind(owner);
   if (it == m_players.constEnd() || !it->loaded) return;
   m_current = owner;
-  m_artwork.setUrl(it->metadata.value(QStringLiteral("mpris:artUrl")).toString());
+  m_artwork.setSource(artUrl(it->metadata), trackKey(it->metadata));
 }
 
 QVariantMap MprisFollower::currentMetadata() const {
   auto it = m_players.constFind(m_current);
   return it == m_players.constEnd() ? QVariantMap() : it->metadata;
+}
+
+QString trackKey(const QVariantMap& metadata) {
+  const QVariant id = metadata.value(QStringLiteral("mpris:trackid"));
+  const QString trackId =
+      id.userType() == qMetaTypeId<QDBusObjectPath>() ? id.value<QDBusObjectPath>().path() : id.toString();
+  return QStringList{trackId, metadata.value(QStringLiteral("xesam:url")).toString(),
+                     metadata.value(QStringLiteral("xesam:title")).toString(),
+                     dbusStringList(metadata.value(QStringLiteral("xesam:artist"))).join(QLatin1Char(',')),
+                     metadata.value(QStringLiteral("xesam:album")).toString()}
+      .join(QChar(0x1f));
 }
 
 QString MprisFollower::bundleIdentifier(const Player& p) const {

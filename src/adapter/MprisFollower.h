@@ -85,5 +85,8 @@ class MprisFollower : public QObject {
 // Values inside MPRIS metadata, as QtDBus delivers them.
 QVariantMap dbusMap(const QVariant& v);
 QStringList dbusStringList(const QVariant& v);
+// What tells one track from another in its metadata (id, address, title,
+// artists, album).
+QString trackKey(const QVariantMap& metadata);
 
 }  // namespace pebra::adapter

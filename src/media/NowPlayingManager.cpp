@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -73,22 +74,55 @@ QDateTime parseTimestamp(const QString& text) {
 }  // namespace
 
 struct NowPlayingManager::Payload {
-  std::optional<QString> title, artist, timestamp, bundleIdentifier, artworkData;
+  std::optional<QString> title, artist, timestamp, bundleIdentifier;
   std::optional<bool> playing;
   std::optional<double> duration, elapsedTime;
+  std::optional<QByteArray> artwork;  // absent, or text that is not Base64: none
 };
 
 bool NowPlayingManager::decode(const QJsonObject& o, Payload& p) {
-  return readString(o, "title", p.title) && readString(o, "artist", p.artist) && readBool(o, "playing", p.playing) &&
-         readNumber(o, "duration", p.duration) && readNumber(o, "elapsedTime", p.elapsedTime) &&
-         readString(o, "timestamp", p.timestamp) && readString(o, "bundleIdentifier", p.bundleIdentifier) &&
-         readString(o, "artworkData", p.artworkData);
+  std::optional<QString> artworkData;
+  if (!(readString(o, "title", p.title) && readString(o, "artist", p.artist) && readBool(o, "playing", p.playing) &&
+        readNumber(o, "duration", p.duration) && readNumber(o, "elapsedTime", p.elapsedTime) &&
+        readString(o, "timestamp", p.timestamp) && readString(o, "bundleIdentifier", p.bundleIdentifier) &&
+        readString(o, "artworkData", artworkData)))
+    return false;
+  if (artworkData) p.artwork = decodeBase64(*artworkData);
+  return true;
+}
+
+std::optional<NowPlayingManager::Payload> NowPlayingManager::decodeLine(const QByteArray& line) {
+  QJsonParseError err;
+  const QJsonDocument doc = QJsonDocument::fromJson(line, &err);
+  if (err.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+  const QJsonObject env = doc.object();
+
+  std::optional<QString> type;
+  if (!readString(env, "type", type)) return std::nullopt;
+  Payload payload;
+  const QJsonValue pv = env.value(QLatin1String("payload"));
+  if (!pv.isUndefined() && !pv.isNull()) {
+    if (!pv.isObject()) return std::nullopt;
+    if (!decode(pv.toObject(), payload)) return std::nullopt;
+  }
+  if (type != QStringLiteral("data")) return std::nullopt;
+  return payload;
+}
+
+std::optional<NowPlayingManager::Payload> NowPlayingManager::decodeSnapshot(const QByteArray& bytes) {
+  QJsonParseError err;
+  const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+  if (err.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+  Payload payload;
+  if (!decode(doc.object(), payload)) return std::nullopt;
+  return payload;
 }
 
 NowPlayingManager::NowPlayingManager(QObject* parent) : NowPlayingManager(defaultAdapterProgram(), parent) {}
 
 NowPlayingManager::NowPlayingManager(const QString& adapterProgram, QObject* parent)
     : QObject(parent), m_program(adapterProgram), m_anchorDate(QDateTime::currentDateTimeUtc()) {
+  m_decoder.setMaxThreadCount(1);
   m_restartTimer.setSingleShot(true);
   connect(&m_restartTimer, &QTimer::timeout, this, [this] {
     m_pendingDelay = 0;
@@ -157,21 +191,23 @@ void NowPlayingManager::consume(const QByteArray& bytes) {
 
 void NowPlayingManager::handleLine(const QByteArray& line) {
   if (line.isEmpty()) return;
-  QJsonParseError err;
-  const QJsonDocument doc = QJsonDocument::fromJson(line, &err);
-  if (err.error != QJsonParseError::NoError || !doc.isObject()) return;
-  const QJsonObject env = doc.object();
+  decodeThenApply(line, true);
+}
 
-  std::optional<QString> type;
-  if (!readString(env, "type", type)) return;
-  Payload payload;
-  const QJsonValue pv = env.value(QLatin1String("payload"));
-  if (!pv.isUndefined() && !pv.isNull()) {
-    if (!pv.isObject()) return;
-    if (!decode(pv.toObject(), payload)) return;
+void NowPlayingManager::decodeThenApply(const QByteArray& bytes, bool envelope) {
+  const auto decodeOf = envelope ? &NowPlayingManager::decodeLine : &NowPlayingManager::decodeSnapshot;
+  if (m_decoding == 0 && bytes.size() < kInlineDecodeBytes) {
+    if (const auto payload = decodeOf(bytes)) applyPayload(*payload);
+    return;
   }
-  if (type != QStringLiteral("data")) return;
-  applyPayload(payload);
+  ++m_decoding;
+  const int generation = m_streamGeneration;
+  QtConcurrent::run(&m_decoder, [decodeOf, bytes] { return decodeOf(bytes); })
+      .then(this, [this, envelope, generation](const std::optional<Payload>& payload) {
+        --m_decoding;
+        if (envelope && generation != m_streamGeneration) return;
+        if (payload) applyPayload(*payload);
+      });
 }
 
 void NowPlayingManager::applyPayload(const Payload& p) {
@@ -182,7 +218,7 @@ void NowPlayingManager::applyPayload(const Payload& p) {
   next.isPlaying = p.playing.value_or(false);
   next.duration = p.duration.value_or(0);
   next.position = p.elapsedTime.value_or(0);
-  if (p.artworkData) next.artworkData = decodeBase64(*p.artworkData);
+  next.artworkData = p.artwork;
 
   const bool trackChanged = !next.title.isEmpty() && next.title != m_info.title;
 
@@ -207,6 +243,7 @@ void NowPlayingManager::streamEnded() {
   m_process.reset();
   m_buffer.clear();
   m_discardingLine = false;
+  ++m_streamGeneration;  // lines still being decoded end with their stream
   m_info = NowPlayingInfo();
   emit infoChanged();
 
@@ -232,14 +269,8 @@ void NowPlayingManager::stop() {
 
 void NowPlayingManager::refresh() {
   if (!adapterAvailable()) return;
-  platform::Processes::get().run(m_program, {QStringLiteral("get")}, this, [this](const QByteArray& out) {
-    QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(out, &err);
-    if (err.error != QJsonParseError::NoError || !doc.isObject()) return;
-    Payload payload;
-    if (!decode(doc.object(), payload)) return;
-    applyPayload(payload);
-  });
+  platform::Processes::get().run(m_program, {QStringLiteral("get")}, this,
+                                 [this](const QByteArray& out) { decodeThenApply(out, false); });
 }
 
 void NowPlayingManager::runCommand(const QStringList& args) {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 #include <memory>
 #include <optional>
@@ -23,6 +24,8 @@ class StreamingChild;
 // It runs the media adapter ("pebra-media-adapter", beside the executable)
 // as a child: once for the life of the process in stream mode, reading one
 // JSON line per change, and once per snapshot or transport command.
+// Lines that carry artwork are decoded on a worker thread, in order; what
+// they say is applied on the main thread.
 class NowPlayingManager : public QObject {
   Q_OBJECT
   Q_PROPERTY(pebra::NowPlayingInfo info READ info NOTIFY infoChanged)
@@ -74,6 +77,10 @@ class NowPlayingManager : public QObject {
   // from zero, saturated to the 64-bit range; absent for NaN.
   static std::optional<qint64> microseconds(double seconds);
 
+  // Lines at least this long are decoded off the main thread (shorter ones
+  // too while a longer one is still being decoded, to keep the order).
+  static constexpr qsizetype kInlineDecodeBytes = 64 * 1024;
+
   // Test hooks: scales every restart wait (1 = real seconds), and tells the
   // unscaled wait in seconds of the restart now pending (0 when none is).
   void setTimeScale(double scale) { m_timeScale = scale; }
@@ -91,10 +98,18 @@ class NowPlayingManager : public QObject {
   void startStream();
   void consume(const QByteArray& bytes);
   void handleLine(const QByteArray& line);
+  // Decodes outside the main thread when the bytes are long or a decoding
+  // is under way, then applies what decodes; a stream line drops when its
+  // stream has ended meanwhile.
+  void decodeThenApply(const QByteArray& bytes, bool envelope);
   void applyPayload(const Payload& payload);
   void streamEnded();
   bool adapterAvailable() const;
   static bool decode(const QJsonObject& object, Payload& payload);
+  // A stream line (an envelope) or a snapshot (a bare payload): what it
+  // says, or none when it is dropped. Any thread.
+  static std::optional<Payload> decodeLine(const QByteArray& line);
+  static std::optional<Payload> decodeSnapshot(const QByteArray& bytes);
 
   QString m_program;
   NowPlayingInfo m_info;
@@ -112,6 +127,10 @@ class NowPlayingManager : public QObject {
   QTimer m_restartTimer;
   double m_pendingDelay = 0;
   double m_timeScale = 1;
+  // Decodings under way, and the stream they belong to.
+  int m_decoding = 0;
+  int m_streamGeneration = 0;
+  QThreadPool m_decoder;  // one thread: lines are decoded in order
 
   static NowPlayingManager* s_shared;
 };

@@ -300,6 +300,32 @@ TEST_F(NowPlayingFake, RefreshAppliesABarePayload) {
   EXPECT_EQ(m.trackChangeCounter(), 1);
 }
 
+TEST_F(NowPlayingFake, LinesWithArtworkAreDecodedOffTheMainThreadInOrder) {
+  auto& m = make();
+  QStringList seen;
+  QObject::connect(&m, &NowPlayingManager::infoChanged,
+                   [&] { seen << m.info().title + "/" + QString::number(m.info().artworkBytes().size()); });
+  const QByteArray art(300 * 1024, 'x');
+  const QByteArray big = line(R"({"title":"Big","playing":true,"artworkData":")" + art.toBase64() + R"("})");
+  ASSERT_GE(big.size(), NowPlayingManager::kInlineDecodeBytes);
+
+  // A short line behind a long one waits for it.
+  fake->latest()->feed(big + line(R"({"title":"Small"})"));
+  EXPECT_EQ(m.info(), NowPlayingInfo());  // nothing decoded on this thread yet
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.info().title == "Small"; }));
+  EXPECT_EQ(seen, QStringList({"Big/307200", "Small/0"}));
+  EXPECT_EQ(m.trackChangeCounter(), 2);
+
+  // A snapshot with artwork goes the same way, behind the stream's lines.
+  m.refresh();
+  fake->latest()->feed(big);
+  fake->answer(0, R"({"title":"Got","artworkData":")" + art.toBase64() + R"("})");
+  fake->latest()->feed(line(R"({"title":"Last"})"));
+  EXPECT_EQ(m.info().title, "Small");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.info().title == "Last"; }));
+  EXPECT_EQ(seen.mid(2), QStringList({"Big/307200", "Got/307200", "Last/0"}));
+}
+
 TEST_F(NowPlayingFake, RestartWaitsGrowAndOutputResetsThem) {
   auto& m = make();
   m.setTimeScale(0.001);

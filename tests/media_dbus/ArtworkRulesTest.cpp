@@ -2,9 +2,12 @@
 // player whose art address points at different kinds of files.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -23,17 +26,72 @@ namespace {
 
 QString adapterPath() { return QStringLiteral(PEBRA_BINARY_DIR "/src/pebra-media-adapter"); }
 
-TEST(AdapterArtwork, OnlyRegularLocalFilesUnderTheCap) {
-  if (!PrivateDbus::available()) GTEST_SKIP() << "dbus-daemon is not installed";
-  PrivateDbus bus;
-  ASSERT_TRUE(bus.ok());
-  bus.exportAddress();
-  QDBusConnection conn = bus.connection();
-  pebra::test::FakeMprisPlayer player;
-  player.metadata = {{"xesam:title", "Covered"}};
-  ASSERT_TRUE(conn.registerObject("/org/mpris/MediaPlayer2", &player, QDBusConnection::ExportAllProperties));
-  ASSERT_TRUE(conn.registerService("org.mpris.MediaPlayer2.fakeplayer"));
+// A fake player on a private bus, for the adapter to follow.
+class AdapterArtwork : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!PrivateDbus::available()) GTEST_SKIP() << "dbus-daemon is not installed";
+    bus = std::make_unique<PrivateDbus>();
+    ASSERT_TRUE(bus->ok());
+    bus->exportAddress();
+    conn = std::make_unique<QDBusConnection>(bus->connection());
+    player.metadata = {{"xesam:title", "Covered"}};
+    ASSERT_TRUE(conn->registerObject("/org/mpris/MediaPlayer2", &player, QDBusConnection::ExportAllProperties));
+    ASSERT_TRUE(conn->registerService("org.mpris.MediaPlayer2.fakeplayer"));
+  }
+  void TearDown() override {
+    if (conn) conn->unregisterService("org.mpris.MediaPlayer2.fakeplayer");
+    conn.reset();
+    bus.reset();
+  }
+  // The payload "get" prints for the player as it is.
+  QJsonObject get() {
+    QProcess p;
+    p.start(adapterPath(), {"get"});
+    // The fake player answers from this thread's event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, kPatienceMs));
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+  }
+  // Tells the bus that the player's metadata changed.
+  void announceMetadata() {
+    QDBusMessage m = QDBusMessage::createSignal("/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties",
+                                                "PropertiesChanged");
+    m << QStringLiteral("org.mpris.MediaPlayer2.Player") << QVariantMap{{"Metadata", player.metadata}}
+      << QStringList();
+    ASSERT_TRUE(conn->send(m));
+  }
 
+  std::unique_ptr<PrivateDbus> bus;
+  std::unique_ptr<QDBusConnection> conn;
+  pebra::test::FakeMprisPlayer player;
+};
+
+QByteArray encoded(const QImage& image, const char* format) {
+  QByteArray out;
+  QBuffer b(&out);
+  b.open(QIODevice::WriteOnly);
+  image.save(&b, format);
+  return out;
+}
+
+QImage filled(int w, int h, QColor c, QImage::Format f = QImage::Format_RGB32) {
+  QImage i(w, h, f);
+  i.fill(c);
+  return i;
+}
+
+QString writeCover(const QString& name, const QByteArray& bytes) {
+  const QString path = pebra::test::tempRoot() + "/" + name;
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+  return path;
+}
+
+QImage artworkOf(const QJsonObject& payload) {
+  return QImage::fromData(QByteArray::fromBase64(payload.value("artworkData").toString().toLatin1()));
+}
+
+TEST_F(AdapterArtwork, OnlyRegularLocalFilesUnderTheCap) {
   const QString dir = pebra::test::tempRoot();
   const QString cover = dir + "/cover.png";
   {
@@ -70,12 +128,7 @@ TEST(AdapterArtwork, OnlyRegularLocalFilesUnderTheCap) {
   };
   for (const Case& c : cases) {
     player.metadata["mpris:artUrl"] = c.url;
-    QProcess get;
-    get.start(adapterPath(), {"get"});
-    // The fake player answers from this thread's event loop.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return get.state() == QProcess::NotRunning; }, kPatienceMs))
-        << c.url.toStdString();
-    const QJsonObject p = QJsonDocument::fromJson(get.readAllStandardOutput()).object();
+    const QJsonObject p = get();
     EXPECT_EQ(p.value("title").toString(), "Covered") << c.url.toStdString();
     EXPECT_EQ(p.value("bundleIdentifier").toString(), "fakeplayer");
     EXPECT_EQ(p.contains("artworkData"), c.artwork) << c.url.toStdString();
@@ -83,7 +136,63 @@ TEST(AdapterArtwork, OnlyRegularLocalFilesUnderTheCap) {
       EXPECT_EQ(QByteArray::fromBase64(p.value("artworkData").toString().toLatin1()), "\x89PNG fake cover");
     }
   }
-  conn.unregisterService("org.mpris.MediaPlayer2.fakeplayer");
+}
+
+TEST_F(AdapterArtwork, LargeCoversAreScaledToFit) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QSize expected;
+    bool unchanged;
+    bool alpha;
+  };
+  const Case cases[] = {
+      {"wide.jpg", encoded(filled(2000, 1000, QColor(200, 30, 30)), "jpeg"), {512, 256}, false, false},
+      {"tall.png", encoded(filled(300, 1200, QColor(30, 200, 30)), "png"), {128, 512}, false, false},
+      {"clear.png", encoded(filled(1024, 1024, QColor(0, 0, 255, 100), QImage::Format_ARGB32), "png"), {512, 512},
+       false, true},
+      {"small.png", encoded(filled(512, 300, QColor(30, 30, 200)), "png"), {512, 300}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    player.metadata["mpris:artUrl"] = QUrl::fromLocalFile(writeCover(c.name, c.bytes)).toString();
+    const QJsonObject p = get();
+    const QByteArray art = QByteArray::fromBase64(p.value("artworkData").toString().toLatin1());
+    const QImage image = QImage::fromData(art);
+    EXPECT_EQ(image.size(), c.expected);
+    EXPECT_EQ(art == c.bytes, c.unchanged);
+    EXPECT_EQ(image.hasAlphaChannel(), c.alpha);
+    if (c.alpha) EXPECT_NEAR(qAlpha(image.pixel(10, 10)), 100, 2);
+  }
+}
+
+TEST_F(AdapterArtwork, OneArtFileIsReadAgainWhenTheTrackChanges) {
+  const QString cover = writeCover("shared-cover.png", encoded(filled(64, 64, Qt::red), "png"));
+  player.metadata = {{"xesam:title", "One"}, {"mpris:artUrl", QUrl::fromLocalFile(cover).toString()}};
+  QProcess stream;
+  stream.start(adapterPath(), {"stream", "--no-diff"});
+  ASSERT_TRUE(stream.waitForStarted(5000));
+  QByteArray pending;
+  QJsonObject last;
+  auto until = [&](const QString& title) {
+    return QTest::qWaitFor([&] {
+      pending += stream.readAllStandardOutput();
+      for (qsizetype lf; (lf = pending.indexOf('\n')) >= 0; pending.remove(0, lf + 1))
+        last = QJsonDocument::fromJson(pending.left(lf)).object().value("payload").toObject();
+      return last.value("title").toString() == title;
+    }, kPatienceMs);
+  };
+  ASSERT_TRUE(until("One"));
+  EXPECT_EQ(artworkOf(last).pixel(1, 1), QColor(Qt::red).rgb());
+
+  // The player writes the next track's cover over the same file.
+  writeCover("shared-cover.png", encoded(filled(64, 64, Qt::blue), "png"));
+  player.metadata["xesam:title"] = "Two";
+  announceMetadata();
+  ASSERT_TRUE(until("Two"));
+  EXPECT_EQ(artworkOf(last).pixel(1, 1), QColor(Qt::blue).rgb());
+  stream.kill();
+  stream.waitForFinished(3000);
 }
 
 }  // namespace
