@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QStandardPaths>
 
@@ -26,10 +27,10 @@ void useIconThemeFallback() {
   done = true;
   QStringList paths = QIcon::themeSearchPaths();
   QStringList dirs{QDir::homePath() + QStringLiteral("/.icons")};
-  dirs += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                    QStandardPaths::LocateDirectory);
+  for (const QString& d : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+    dirs.append(d + QStringLiteral("/icons"));
   for (const QString& d : std::as_const(dirs))
-    if (QFileInfo(d).isDir() && !paths.contains(d)) paths.append(d);
+    if (!paths.contains(d)) paths.append(d);
   if (paths != QIcon::themeSearchPaths()) QIcon::setThemeSearchPaths(paths);
   const QString base = QStringLiteral("hicolor");
   auto installed = [&paths](const QString& theme) {
