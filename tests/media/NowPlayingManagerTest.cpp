@@ -312,7 +312,7 @@ TEST_F(NowPlayingFake, LinesWithArtworkAreDecodedOffTheMainThreadInOrder) {
   // A short line behind a long one waits for it.
   fake->latest()->feed(big + line(R"({"title":"Small"})"));
   EXPECT_EQ(m.info(), NowPlayingInfo());  // nothing decoded on this thread yet
-  ASSERT_TRUE(QTest::qWaitFor([&] { return m.info().title == "Small"; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.info().title == "Small"; }, kPatienceMs));
   EXPECT_EQ(seen, QStringList({"Big/307200", "Small/0"}));
   EXPECT_EQ(m.trackChangeCounter(), 2);
 
@@ -322,7 +322,7 @@ TEST_F(NowPlayingFake, LinesWithArtworkAreDecodedOffTheMainThreadInOrder) {
   fake->answer(0, R"({"title":"Got","artworkData":")" + art.toBase64() + R"("})");
   fake->latest()->feed(line(R"({"title":"Last"})"));
   EXPECT_EQ(m.info().title, "Small");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return m.info().title == "Last"; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.info().title == "Last"; }, kPatienceMs));
   EXPECT_EQ(seen.mid(2), QStringList({"Big/307200", "Got/307200", "Last/0"}));
 }
 

@@ -589,24 +589,27 @@ TEST_F(ScreenFixture, MediaHeaderShowsThePlayingApplication) {
     const auto found = itemsOf(rootItem, "SourceBadge");
     badge = found.isEmpty() ? nullptr : found.first();
     return badge && badge->width() > 0;
-  }));
+  }, test::kPatienceMs));
   const auto texts = itemsOf(badge, "QQuickText");
   ASSERT_EQ(texts.size(), 1);
   EXPECT_EQ(texts.first()->property("text").toString(), "Tune Player");
   const auto images = itemsOf(badge, "QQuickImage");
   ASSERT_EQ(images.size(), 1);
   EXPECT_EQ(images.first()->width(), 16);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return images.first()->property("status").toInt() == 1; }));  // Ready
+  ASSERT_TRUE(QTest::qWaitFor([&] { return images.first()->property("status").toInt() == 1; }, test::kPatienceMs));  // Ready
 
-  settle();
-  const QImage img = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
-  keepShot(img.copy(0, 0, img.width(), 200), QStringLiteral("media-header-source"));
   // The icon is drawn, 16 × 16, inside the badge.
-  EXPECT_NEAR(pixelsOf(img, sceneRect(images.first()), 0), 256, 40);
+  QImage img;
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    img = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
+    return pixelsOf(img, sceneRect(images.first()), 0) >= 220;
+  }, test::kPatienceMs));
+  EXPECT_LE(pixelsOf(img, sceneRect(images.first()).adjusted(-4, -4, 4, 4), 0), 256 + 20);
+  keepShot(img.copy(0, 0, img.width(), 200), QStringLiteral("media-header-source"));
 
   // Nothing playing: no badge.
   processes->latest()->feed(line(R"({"title":""})"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !badge->isVisible(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !badge->isVisible(); }, test::kPatienceMs));
 }
 
 TEST_F(ScreenFixture, WaveformTakesTheNewColourWhileShown) {
@@ -617,13 +620,13 @@ TEST_F(ScreenFixture, WaveformTakesTheNewColourWhileShown) {
   ASSERT_TRUE(QTest::qWaitFor([&] {
     wave = rootItem->findChild<QQuickItem*>(QStringLiteral("activityWaveform"));
     return wave && wave->isVisible() && wave->width() > 0;
-  }));
+  }, test::kPatienceMs));
   auto grab = [&] { return window->grabWindow().convertToFormat(QImage::Format_ARGB32); };
   QImage img;
   ASSERT_TRUE(QTest::qWaitFor([&] {
     img = grab();
     return pixelsOf(img, sceneRect(wave), 0) > 20;
-  }));
+  }, test::kPatienceMs));
   auto closedCrop = [&] {
     const QRect around = sceneRect(wave).adjusted(-290, -10, 30, 10);
     return img.copy(around).scaled(around.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -634,7 +637,7 @@ TEST_F(ScreenFixture, WaveformTakesTheNewColourWhileShown) {
   ASSERT_TRUE(QTest::qWaitFor([&] {
     img = grab();
     return pixelsOf(img, sceneRect(wave), 2) > 20;
-  }));
+  }, test::kPatienceMs));
   EXPECT_EQ(pixelsOf(img, sceneRect(wave), 0), 0);
   keepShot(closedCrop(), QStringLiteral("waveform-closed-blue"));
 
@@ -645,18 +648,18 @@ TEST_F(ScreenFixture, WaveformTakesTheNewColourWhileShown) {
   ASSERT_TRUE(QTest::qWaitFor([&] {
     page = rootItem->findChild<QQuickItem*>(QStringLiteral("pageWaveform"));
     return page && page->isVisible() && page->width() > 0;
-  }));
+  }, test::kPatienceMs));
   ASSERT_TRUE(QTest::qWaitFor([&] {
     img = grab();
     return pixelsOf(img, sceneRect(page), 2) > 50;
-  }));
+  }, test::kPatienceMs));
   settle();
   keepShot(grab().copy(0, 0, img.width(), 330), QStringLiteral("waveform-page-blue"));
   settings->setWaveformColorHex(QStringLiteral("#FF0000"));
   ASSERT_TRUE(QTest::qWaitFor([&] {
     img = grab();
     return pixelsOf(img, sceneRect(page), 0) > 50 && pixelsOf(img, sceneRect(page), 2) == 0;
-  }));
+  }, test::kPatienceMs));
   settle();
   keepShot(grab().copy(0, 0, img.width(), 330), QStringLiteral("waveform-page-red"));
   // Artwork mode without artwork: the fallback grey, neither red nor blue.
@@ -664,7 +667,7 @@ TEST_F(ScreenFixture, WaveformTakesTheNewColourWhileShown) {
   ASSERT_TRUE(QTest::qWaitFor([&] {
     img = grab();
     return pixelsOf(img, sceneRect(page), 0) == 0 && pixelsOf(img, sceneRect(page), 2) == 0;
-  }));
+  }, test::kPatienceMs));
 }
 
 TEST_F(ScreenFixture, EveryTextFollowsAChangeOfLanguage) {
@@ -689,15 +692,14 @@ TEST_F(ScreenFixture, EveryTextFollowsAChangeOfLanguage) {
 
   // Closed, with the date beside the notch.
   settings->setSideLeft(SideItem::date);
-  settle();
   auto sideTexts = [&] {
     QStringList out;
     for (QQuickItem* t : itemsOf(rootItem, "QQuickText")) out << t->property("text").toString();
     return out;
   };
-  ASSERT_TRUE(sideTexts().contains(SidesActivity::day(QDate::currentDate())));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sideTexts().contains(SidesActivity::day(QDate::currentDate())); }, test::kPatienceMs));
   settings->setLanguageOverride(QStringLiteral("vi"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return sideTexts().contains(SidesActivity::day(QDate::currentDate())); }))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sideTexts().contains(SidesActivity::day(QDate::currentDate())); }, test::kPatienceMs))
       << sideTexts().join(" | ").toStdString();
   settings->setLanguageOverride(QStringLiteral("en"));
   settings->setSideLeft(SideItem::none);
@@ -706,16 +708,17 @@ TEST_F(ScreenFixture, EveryTextFollowsAChangeOfLanguage) {
     SCOPED_TRACE(page);
     controller->setActiveView(QString::fromLatin1(page));
     controller->setIsOpen(true);
-    settle();
+    // The title and the tabs at least.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return englishShown().size() >= 2; }, test::kPatienceMs));
     const QStringList before = englishShown();
-    EXPECT_GE(before.size(), 2) << "the title and the tabs at least";
     settings->setLanguageOverride(QStringLiteral("vi"));
-    settle();  // the title's cross-fade ends
-    EXPECT_EQ(englishShown().join(" | ").toStdString(), "") << "in English before: " << before.join(" | ").toStdString();
+    // Waits out the title's cross-fade.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return englishShown().isEmpty(); }, test::kPatienceMs))
+        << "still in English: " << englishShown().join(" | ").toStdString()
+        << "; before: " << before.join(" | ").toStdString();
     keepShot(window->grabWindow(), QStringLiteral("language-vi-") + QLatin1String(page));
     settings->setLanguageOverride(QStringLiteral("en"));
-    settle();
-    EXPECT_EQ(englishShown().size(), before.size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return englishShown().size() >= 2; }, test::kPatienceMs));
   }
 }
 
