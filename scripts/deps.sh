@@ -13,7 +13,7 @@ PACKAGES=(
   qml6-module-qtquick-dialogs
   libxcb1-dev libxcb-shape0-dev libxcb-xinput-dev libxcb-keysyms1-dev libxcb-ewmh-dev
   libxcb-randr0-dev libxcb-screensaver0-dev libxcb-xtest0-dev libx11-dev libx11-xcb-dev
-  libpulse-dev libsecret-1-dev libical-dev libxkbcommon-dev
+  libpulse-dev libsecret-1-dev libical-dev libxkbcommon-dev libglib2.0-dev libglib2.0-bin tzdata openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-materialdesignicons-webfont fonts-noto-cjk fonts-dejavu-core
   xvfb xauth x11-apps x11-utils x11-xserver-utils x11-xkb-utils xdotool xautomation imagemagick openbox xterm

@@ -37,6 +37,7 @@
 #include "platform/PointerMonitor.h"
 #include "platform/TerminateSignal.h"
 #include "productivity/PomodoroManager.h"
+#include "services/CalendarManager.h"
 #include "settings/SettingsWindowController.h"
 #include "shelf/DropActionsController.h"
 #include "shelf/NotchDropWindow.h"
@@ -88,9 +89,14 @@ AppDelegate::AppDelegate(Environment env)
   // ScreenTimeManager joins here (screen time).
   // NotesManager, loading its notes file, joins here (notes).
   // TodoManager, loading its tasks file, joins here (tasks).
-  // CalendarManager is made here with the calendar agenda; until then the
-  // environment may hand one in.
-  m_calendar = m_env.calendar;
+  {
+    CalendarManager::Environment calendar;
+    if (m_env.calendarStore) calendar.store = m_env.calendarStore();
+    calendar.queue = &m_queue;
+    calendar.now = m_env.now;
+    m_calendar = std::make_unique<CalendarManager>(std::move(calendar));
+  }
+  step(QStringLiteral("create CalendarManager"));
   // ClipboardManager on the clipboard and the standard defaults joins here (clipboard history).
 
   // The remaining members.
@@ -190,7 +196,7 @@ void AppDelegate::applicationDidFinishLaunching() {
   m_sources.nowPlaying = m_nowPlaying.get();
   m_sources.pomodoro = m_pomodoro.get();
   m_sources.stats = m_systemStats;
-  m_sources.calendar = dynamic_cast<QObject*>(m_calendar);
+  m_sources.calendar = m_calendar.get();
   m_sources.bluetooth = m_bluetooth.get();
   m_sources.translate = m_translate.get();
   SettingsWindowController::shared().sources = m_sources;
@@ -230,12 +236,28 @@ void AppDelegate::applicationDidFinishLaunching() {
   alerts().start();
   step(QStringLiteral("launch alerts.start"));
 
-  // 14. Permission grants.
+  // 14. Permission grants; the calendar permission is the agenda's access.
+  {
+    QPointer<CalendarManager> calendar(m_calendar.get());
+    Permissions::shared().setCalendarStatus([calendar] {
+      if (!calendar) return Permissions::State::notAsked;
+      switch (calendar->store().status()) {
+        case platform::CalendarStore::Status::granted: return Permissions::State::granted;
+        case platform::CalendarStore::Status::denied: return Permissions::State::denied;
+        case platform::CalendarStore::Status::notDetermined: break;
+      }
+      return Permissions::State::notAsked;
+    });
+    Permissions::shared().setCalendarRequest([calendar](std::function<void()> answered) {
+      if (calendar) calendar->requestAccess(std::move(answered));
+      else if (answered) answered();
+    });
+  }
   Permissions::shared().granted = [self](Permissions::Kind kind) {
     if (!self) return;
     switch (kind) {
       case Permissions::Kind::calendar:
-        if (self->m_calendar) self->m_calendar->reload();
+        self->m_calendar->reload();
         break;
       case Permissions::Kind::bluetooth:
         self->alerts().watchBluetooth();
@@ -303,13 +325,11 @@ void AppDelegate::applicationDidFinishLaunching() {
 
   // 20. Meetings about to start become alerts; then the agenda starts
   // (clipboard.start() joins here with the clipboard history).
-  if (m_calendar) {
-    m_calendar->onStartingSoon = [self](const QString& title, const QDateTime& start) {
-      if (self) self->meetingStartingSoon(title, start);
-    };
-    m_calendar->start();
-    step(QStringLiteral("launch calendar"));
-  }
+  m_calendar->onStartingSoon = [self](const AgendaItem& item) {
+    if (self) self->meetingStartingSoon(item.title, item.start);
+  };
+  m_calendar->start();
+  step(QStringLiteral("launch calendar"));
 
   // 21.
   observeScreens();

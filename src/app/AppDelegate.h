@@ -23,6 +23,7 @@ namespace pebra {
 class AppSettings;
 class ArtworkColor;
 class BluetoothManager;
+class CalendarManager;
 class DropActionsController;
 class MenuTracker;
 class NotchAlertCenter;
@@ -38,22 +39,10 @@ class SystemHUDManager;
 class TranslateModel;
 
 namespace platform {
+class CalendarStore;
 class PointerMonitor;
 class TerminateSignal;
 }  // namespace platform
-
-// The calendar agenda as the delegate reaches it.
-class MeetingSource {
- public:
-  virtual ~MeetingSource() = default;
-  // Called about five minutes before a timed event starts, with its title
-  // and its start; at most once per event.
-  std::function<void(const QString& title, const QDateTime& start)> onStartingSoon;
-  // Follows the calendars' changes and reads the agenda once.
-  virtual void start() = 0;
-  // Reads the agenda again.
-  virtual void reload() = 0;
-};
 
 // Creates and owns every long-lived manager, builds the notch window, starts
 // the services, installs the pointer monitors and subscriptions, and runs
@@ -74,7 +63,8 @@ class AppDelegate : public QObject, private NotchHost {
     bool handleTerminateSignal = true;
     // Managers built elsewhere (not owned); absent ones are skipped.
     SamplingNeeds* stats = nullptr;       // the system monitor's sampling service
-    MeetingSource* calendar = nullptr;    // the calendar agenda
+    // The calendars the agenda reads; the calendar folder when none.
+    std::function<std::unique_ptr<platform::CalendarStore>()> calendarStore;
     QuickTimer* timer = nullptr;          // QuickTimer::shared() when none
     TourGestures tour;                    // the onboarding tour
     std::function<QDateTime()> now;       // the wall clock when none
@@ -109,6 +99,7 @@ class AppDelegate : public QObject, private NotchHost {
   SystemHUDManager& hud() { return *m_hud; }
   BluetoothManager& bluetooth() { return *m_bluetooth; }
   TranslateModel& translate() { return *m_translate; }
+  CalendarManager& calendar() { return *m_calendar; }
   // Created on first use.
   NotchAlertCenter& alerts();
   Reminders& reminders();
@@ -180,7 +171,7 @@ class AppDelegate : public QObject, private NotchHost {
   std::unique_ptr<Reminders> m_reminders;
 
   SamplingNeeds* m_systemStats = nullptr;
-  MeetingSource* m_calendar = nullptr;
+  std::unique_ptr<CalendarManager> m_calendar;
 
   std::unique_ptr<platform::TerminateSignal> m_sigterm;
   std::unique_ptr<WorkItem> m_backToStart;

@@ -11,6 +11,7 @@
 
 #include "app/Colors.h"
 #include "app/UserDefaults.h"
+#include "services/AppLauncher.h"
 
 namespace pebra {
 
@@ -81,9 +82,8 @@ AppSettings::AppSettings(UserDefaults& defaults, std::function<QStringList()> do
 }
 
 AppSettings& AppSettings::shared() {
-  // No list of docked applications is read: without a stored list the
-  // launcher starts empty.
-  static AppSettings* instance = new AppSettings(UserDefaults::standard());
+  // Without a stored list the launcher starts with the desktop's favourites.
+  static AppSettings* instance = new AppSettings(UserDefaults::standard(), &AppLauncher::dockApps);
   return *instance;
 }
 

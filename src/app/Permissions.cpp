@@ -110,6 +110,12 @@ void Permissions::ask(Kind kind) {
       });
       break;
     case Kind::calendar:
+      if (m_calendarRequest) {
+        m_calendarRequest([self] {
+          if (self) self->refresh();
+        });
+        break;
+      }
       QTimer::singleShot(0, this, [self] {
         if (self) self->refresh();
       });

@@ -45,6 +45,11 @@ class Permissions : public QObject {
   // Where the calendar state comes from; until a calendar source is
   // configured it answers notAsked.
   void setCalendarStatus(std::function<State()> status) { m_calendarStatus = std::move(status); }
+  // How calendar access is asked for; the request calls `answered` once the
+  // answer is in. Without one, asking only reads the state again.
+  void setCalendarRequest(std::function<void(std::function<void()> answered)> request) {
+    m_calendarRequest = std::move(request);
+  }
 
   // Reads every kind; notifications and Bluetooth are answered by the buses
   // and so are recorded after the other two.
@@ -74,6 +79,7 @@ class Permissions : public QObject {
 
   QHash<Kind, State> m_states;
   std::function<State()> m_calendarStatus;
+  std::function<void(std::function<void()>)> m_calendarRequest;
   bool m_askingBluetooth = false;
 };
 

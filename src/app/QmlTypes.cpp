@@ -17,6 +17,7 @@ void registerQmlTypes() {
   registerAlertsQmlTypes();
   registerHudQmlTypes();
   registerKeyboardLockQmlTypes();
+  registerServicesQmlTypes();
 }
 
 }  // namespace pebra

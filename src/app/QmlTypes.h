@@ -19,5 +19,6 @@ void registerStripsQmlTypes();
 void registerAlertsQmlTypes();
 void registerHudQmlTypes();
 void registerKeyboardLockQmlTypes();
+void registerServicesQmlTypes();
 
 }  // namespace pebra

@@ -8,6 +8,7 @@
 #include "app/LanguageWatch.h"
 #include "notch/PanelBlocks.h"
 #include "platform/SleepWake.h"
+#include "services/WeatherNow.h"
 
 namespace pebra {
 
@@ -165,11 +166,6 @@ QColor SidesActivity::batteryMarkColor(int percent, bool plugged) {
 QColor SidesActivity::batteryTextColor(bool plugged) { return plugged ? Meter::battery() : white(0.92); }
 
 double SidesActivity::batteryFillWidth(double fraction) { return std::max(fraction * 18, 2.0); }
-
-QString SidesActivity::degrees(double celsius, bool fahrenheit) {
-  const double v = fahrenheit ? celsius * 9 / 5 + 32 : celsius;
-  return QString::number(qint64(roundHalfAway(v))) + QChar(0x00B0);
-}
 
 QColor SidesActivity::warmth(double celsius) {
   if (celsius < 12) return QColor::fromRgbF(0.5f, 0.74f, 1.0f);
@@ -330,7 +326,7 @@ QVariantMap SidesActivity::look(SideItem item) const {
       const bool f = m_locale.measurementSystem() == QLocale::ImperialUSSystem;
       return {{QStringLiteral("kind"), QStringLiteral("weather")},
               {QStringLiteral("symbol"), m_weatherSymbol},
-              {QStringLiteral("text"), degrees(c, f)},
+              {QStringLiteral("text"), WeatherNow::degrees(c, f)},
               {QStringLiteral("color"), warmth(c)}};
     }
     case SideItem::battery: {

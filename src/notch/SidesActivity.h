@@ -33,7 +33,8 @@ class SidesActivity : public QObject {
   Q_PROPERTY(bool powerPlugged MEMBER m_powerPlugged WRITE setPowerPlugged NOTIFY inputsChanged)
   // Today's and tomorrow's agenda sorted by start: maps {start, allDay, color}.
   Q_PROPERTY(QVariantList agenda MEMBER m_agenda WRITE setAgenda NOTIFY inputsChanged)
-  // The current temperature in Celsius; undefined before the first fetch.
+  // The current temperature in Celsius; undefined before the first fetch
+  // (WeatherManager's `now`).
   Q_PROPERTY(QVariant weatherCelsius MEMBER m_weatherCelsius WRITE setWeatherCelsius NOTIFY inputsChanged)
   Q_PROPERTY(QString weatherSymbol MEMBER m_weatherSymbol WRITE setWeatherSymbol NOTIFY inputsChanged)
   // The monitor snapshot: {cpu|gpu|memory|temp: {fraction, value, warns}, down}.
@@ -107,8 +108,6 @@ class SidesActivity : public QObject {
   static QColor batteryTextColor(bool plugged);
   // Width of the mark's fill: max(fraction × 18, 2).
   static double batteryFillWidth(double fraction);
-  // "21°"; converted to Fahrenheit when asked, rounded half away from zero.
-  static QString degrees(double celsius, bool fahrenheit);
   // The colour of a temperature.
   static QColor warmth(double celsius);
   // Bytes per second as "512 KB/s", "1,5 MB/s", "120 MB/s".

@@ -14,8 +14,8 @@ Item {
     property int powerPercent: 0
     property bool powerPlugged: false
     property var agenda: []
-    property var weatherCelsius: undefined
-    property string weatherSymbol: ""
+    property var weatherCelsius: Weather.now !== undefined ? Weather.now.celsius : undefined
+    property string weatherSymbol: Weather.now !== undefined ? Weather.now.icon : ""
     property var stats: ({})
     property int waterCount: 0
     property int waterGoal: 8
@@ -33,6 +33,7 @@ Item {
         stats: root.stats
         waterCount: root.waterCount
         waterGoal: root.waterGoal
+        onRefreshWeather: Weather.refreshIfNeeded()
     }
 
     implicitWidth: notchWidth + 156

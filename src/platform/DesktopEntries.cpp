@@ -102,7 +102,9 @@ std::optional<DesktopEntry> DesktopEntries::parse(const QByteArray& data) {
     else if (key == QStringLiteral("Name")) entry.name = value;
     else if (key == QStringLiteral("Exec")) entry.exec = value;
     else if (key == QStringLiteral("Path")) entry.path = value;
+    else if (key == QStringLiteral("Icon")) entry.icon = value;
     else if (key == QStringLiteral("Hidden")) entry.hidden = value == QStringLiteral("true");
+    else if (key == QStringLiteral("NoDisplay")) entry.noDisplay = value == QStringLiteral("true");
   }
   if (!seenMain) return std::nullopt;
   return entry;

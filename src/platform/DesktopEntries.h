@@ -22,7 +22,9 @@ struct DesktopEntry {
   QString name;
   QString exec;
   QString path;  // working directory
+  QString icon;  // a theme icon name or an absolute file path; may be empty
   bool hidden = false;
+  bool noDisplay = false;
 };
 
 // XDG desktop entries (".desktop" files) found by their id.

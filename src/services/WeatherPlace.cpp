@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <cmath>
 
+#include "services/DecimalText.h"
+
 namespace pebra {
 
 namespace {
@@ -18,12 +20,6 @@ QByteArray jsonString(const QString& text) {
 
 // The shortest text that reads back as the same number.
 QByteArray shortest(double d) { return QByteArray::number(d, 'g', QLocale::FloatingPointShortest); }
-
-QString decimalText(double d) {
-  QString s = QString::fromLatin1(shortest(d));
-  if (std::isfinite(d) && !s.contains(u'.') && !s.contains(u'e')) s += QStringLiteral(".0");
-  return s;
-}
 
 }  // namespace
 

@@ -60,7 +60,8 @@ class AppDelegateTest : public ::testing::Test {
 
 const QStringList kCreation{"create NotchController",       "create NowPlayingManager", "create PomodoroManager",
                             "take AppSettings",             "create DropActionsController", "create SystemHUDManager",
-                            "create TranslateModel",        "create BluetoothManager"};
+                            "create TranslateModel",        "create BluetoothManager",
+                            "create CalendarManager"};
 
 }  // namespace
 
@@ -79,7 +80,8 @@ TEST_F(AppDelegateTest, CreationOrderAndFirstLaunch) {
                            "launch setupWindow",     "launch sources.alerts",    "launch hud.start",
                            "launch setupMouseMonitor", "launch alerts.start",    "launch permissions.granted",
                            "launch onboarding",      "launch alerts.onAnswer",   "launch presence",
-                           "launch countdown",       "launch ringing",           "launch observers",
+                           "launch countdown",       "launch ringing",           "launch calendar",
+                           "launch observers",
                            "launch sigterm",         "launch startPanel",        "launch backToStart",
                            "launch captureHiding",   "launch detailedSampling",  "launch sideSampling",
                            "launch reminders",       "launch tourOpen",          "launch interactivity",

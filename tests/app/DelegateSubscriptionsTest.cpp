@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "alerts/NotchAlertCenter.h"
 #include "alerts/Reminders.h"
@@ -16,9 +17,11 @@
 #include "notch/NotchRootViewPopup.h"
 #include "notch/NotchWindow.h"
 #include "productivity/PomodoroManager.h"
+#include "services/CalendarManager.h"
 #include "settings/SettingsWindowController.h"
 #include "shelf/NotchDropWindow.h"
 #include "support/FakeBell.h"
+#include "support/FakeCalendarStore.h"
 #include "support/FakeCapture.h"
 #include "support/FakeClock.h"
 #include "support/FakeNotifications.h"
@@ -30,13 +33,6 @@
 using namespace pebra;
 
 namespace {
-
-struct FakeMeetings : MeetingSource {
-  void start() override { ++starts; }
-  void reload() override { ++reloads; }
-  int starts = 0;
-  int reloads = 0;
-};
 
 // The delegate on fakes: one 1512 x 982 screen, a clock moved by hand, and
 // the wall clock following it.
@@ -85,7 +81,7 @@ class DelegateSubscriptions : public ::testing::Test {
     env.adapterProgram = QString();
     env.handleTerminateSignal = false;
     env.stats = &stats;
-    env.calendar = &meetings;
+    env.calendarStore = calendarStore;
     env.timer = &timer;
     env.now = [this] { return base.addMSecs(qint64(clock.now() * 1000)); };
     d = std::make_unique<AppDelegate>(env);
@@ -101,7 +97,7 @@ class DelegateSubscriptions : public ::testing::Test {
   test::FakeClock clock;
   test::FakePointer pointer;
   test::FakeSampling stats;
-  FakeMeetings meetings;
+  std::function<std::unique_ptr<platform::CalendarStore>()> calendarStore;
   QuickTimer timer{&clock};
   test::FakeScreens* screens = nullptr;
   test::FakeNotifications* notifications = nullptr;
@@ -272,15 +268,21 @@ TEST_F(DelegateSubscriptions, SavedCountdownIsRestoredAtLaunch) {
 
 TEST_F(DelegateSubscriptions, MeetingSoonRoundsToWholeMinutes) {
   AppDelegate& app = launch();
-  EXPECT_EQ(meetings.starts, 1);
-  ASSERT_TRUE(meetings.onStartingSoon);
+  CalendarManager& calendar = app.calendar();
+  ASSERT_TRUE(calendar.onStartingSoon);
+  auto soon = [&](const QString& title, const QDateTime& start) {
+    AgendaItem item;
+    item.title = title;
+    item.start = start;
+    calendar.onStartingSoon(item);
+  };
   struct Case {
     int seconds;
     QString detail;
   };
   for (const Case& c : {Case{30, "in 1 min"}, Case{89, "in 1 min"}, Case{90, "in 2 min"}, Case{150, "in 3 min"},
                         Case{301, "in 5 min"}}) {
-    meetings.onStartingSoon("Stand-up <b>", now().addSecs(c.seconds));
+    soon("Stand-up <b>", now().addSecs(c.seconds));
     ASSERT_TRUE(app.alerts().current());
     EXPECT_EQ(app.alerts().current()->detail, c.detail) << c.seconds;
     EXPECT_EQ(app.alerts().current()->text, "Stand-up <b>");
@@ -289,11 +291,44 @@ TEST_F(DelegateSubscriptions, MeetingSoonRoundsToWholeMinutes) {
   }
   app.alerts().hide();
   AppSettings::shared().setAlertMeeting(false);
-  meetings.onStartingSoon("Later", now().addSecs(120));
+  soon("Later", now().addSecs(120));
   EXPECT_FALSE(app.alerts().current());
+}
 
-  Permissions::shared().granted(Permissions::Kind::calendar);
-  EXPECT_EQ(meetings.reloads, 1);
+TEST_F(DelegateSubscriptions, TheAgendaIsTheCalendarPermissionAndWarnsOfMeetings) {
+  test::FakeCalendarStore* store = nullptr;
+  calendarStore = [&store] {
+    auto s = std::make_unique<test::FakeCalendarStore>();
+    s->current = platform::CalendarStore::Status::notDetermined;
+    s->answerWith = platform::CalendarStore::Status::granted;
+    store = s.get();
+    return s;
+  };
+  AppDelegate& app = launch();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->watches, 1);  // started at launch
+  EXPECT_EQ(app.sources().calendar, &app.calendar());
+  Permissions& permissions = Permissions::shared();
+  permissions.refresh();
+  EXPECT_EQ(permissions.state(Permissions::Kind::calendar), Permissions::State::notAsked);
+
+  platform::CalendarEvent meeting;
+  meeting.uid = "m";
+  meeting.title = "Planning";
+  meeting.start = now().addSecs(240);
+  meeting.end = meeting.start.addSecs(1800);
+  store->all = {meeting};
+  permissions.ask(Permissions::Kind::calendar);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return permissions.state(Permissions::Kind::calendar) == Permissions::State::granted; }));
+  EXPECT_EQ(store->requests, 1);
+  ASSERT_EQ(app.calendar().items().size(), 1);
+
+  // Within five minutes: announced half a second later, 239.5 s ahead.
+  clock.advance(0.5);
+  ASSERT_TRUE(app.alerts().current());
+  EXPECT_EQ(app.alerts().current()->text, "Planning");
+  EXPECT_EQ(app.alerts().current()->detail, "in 4 min");
 }
 
 TEST_F(DelegateSubscriptions, FocusPhaseEndOpensTheFocusTimerOnALaterTurn) {

@@ -115,8 +115,8 @@ TEST(SidesActivityTest, EventWaterWeatherAndNetwork) {
   s.model.setWeatherCelsius(21.5);
   EXPECT_EQ(s.model.leftLook()["text"], QString::fromUtf8("71°"));  // US locale: Fahrenheit
   EXPECT_EQ(s.model.leftLook()["color"].value<QColor>(), SidesActivity::warmth(21.5));
-  EXPECT_EQ(SidesActivity::degrees(-0.5, false), QString::fromUtf8("-1°"));
-  EXPECT_EQ(SidesActivity::degrees(2.5, false), QString::fromUtf8("3°"));
+  s.model.setWeatherCelsius(1e300);  // beyond a 64-bit integer
+  EXPECT_EQ(s.model.leftLook()["text"], "--");
 
   EXPECT_EQ(SidesActivity::speed(500 * 1024), "500 KB/s");
   EXPECT_EQ(SidesActivity::speed(999.4 * 1024), "999 KB/s");
