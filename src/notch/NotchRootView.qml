@@ -240,7 +240,7 @@ Item {
                            hasPower: root.view.alerts ? root.view.alerts.hasPower : false,
                            powerPercent: root.view.alerts ? root.view.alerts.powerPercent : 0,
                            powerPlugged: root.view.alerts ? root.view.alerts.powerPlugged : false,
-                           agenda: root.view.calendar ? root.view.calendar.items : [],
+                           calendar: root.view.calendar,
                            notchWidth: root.w, closedHeight: root.h })
             }
 

@@ -13,7 +13,9 @@ Item {
     property bool hasPower: false
     property int powerPercent: 0
     property bool powerPlugged: false
-    property var agenda: []
+    // The agenda (CalendarManager); its items feed the next-event item.
+    property QtObject calendar: null
+    property var agenda: calendar ? calendar.items : []
     property var weatherCelsius: Weather.now !== undefined ? Weather.now.celsius : undefined
     property string weatherSymbol: Weather.now !== undefined ? Weather.now.icon : ""
     property var stats: ({})

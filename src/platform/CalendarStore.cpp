@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/FolderChanges.h"
 #include "platform/IcalItems.h"
+
+#include <sys/stat.h>
 
 namespace pebra::platform {
 
@@ -15,7 +18,7 @@ const QString kIcs = QStringLiteral(".ics");
 }  // namespace
 
 struct VdirCalendarStore::Item {
-  QDateTime modified;
+  qint64 modified = 0;  // ns since 1970
   qint64 size = -1;
   std::unique_ptr<IcalItems> items;  // none for a file that does not parse
 };
@@ -60,10 +63,9 @@ void VdirCalendarStore::requestAccess(std::function<void(bool)> answered) {
 void VdirCalendarStore::watch() {
   if (m_watching) return;
   m_watching = true;
-  m_watcher = std::make_unique<QFileSystemWatcher>();
-  connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, this, &VdirCalendarStore::touched);
-  connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, this, &VdirCalendarStore::touched);
-  if (!QFileInfo(m_folder).isDir()) follow({}, {});
+  m_watcher = std::make_unique<FolderChanges>();
+  connect(m_watcher.get(), &FolderChanges::changed, this, &VdirCalendarStore::touched);
+  if (!QFileInfo(m_folder).isDir()) follow({});
   // With the folder in place, the first events() call lists what to follow.
 }
 
@@ -71,29 +73,18 @@ void VdirCalendarStore::touched() {
   if (!m_coalesce.isActive()) m_coalesce.start();
 }
 
-void VdirCalendarStore::follow(const QStringList& dirs, const QStringList& files) {
+void VdirCalendarStore::follow(const QStringList& dirs) {
   if (!m_watcher) return;
-  QStringList wanted = dirs + files;
+  QStringList wanted = dirs;
   if (dirs.isEmpty()) {
     // Without the folder, its parent tells when it appears.
     const QString parent = QFileInfo(m_folder).absolutePath();
     if (QFileInfo(parent).isDir()) wanted << parent;
   }
-  const QStringList had = m_watcher->directories() + m_watcher->files();
-  const QSet<QString> want(wanted.begin(), wanted.end());
-  const QSet<QString> have(had.begin(), had.end());
-  QStringList gone, added;
-  for (const QString& p : have) {
-    if (!want.contains(p)) gone << p;
-  }
-  for (const QString& p : wanted) {
-    if (!have.contains(p)) added << p;
-  }
-  if (!gone.isEmpty()) m_watcher->removePaths(gone);
-  if (!added.isEmpty()) m_watcher->addPaths(added);
+  m_watcher->setFolders(wanted);
 }
 
-const IcalItems* VdirCalendarStore::itemAt(const QString& path, const QDateTime& modified, qint64 size) {
+const IcalItems* VdirCalendarStore::itemAt(const QString& path, qint64 modified, qint64 size) {
   std::shared_ptr<Item>& slot = m_items[path];
   if (slot && slot->modified == modified && slot->size == size) return slot->items.get();
   slot = std::make_shared<Item>();
@@ -111,10 +102,10 @@ QList<CalendarEvent> VdirCalendarStore::events(const QDateTime& from, const QDat
   const QDir root(m_folder);
   if (!QFileInfo(m_folder).isDir()) {
     m_items.clear();
-    follow({}, {});
+    follow({});
     return out;
   }
-  QStringList dirs{m_folder}, files;
+  QStringList dirs{m_folder};
   QSet<QString> present;
   const QFileInfoList calendars = root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   for (const QFileInfo& cal : calendars) {
@@ -122,16 +113,16 @@ QList<CalendarEvent> VdirCalendarStore::events(const QDateTime& from, const QDat
     dirs << calPath;
     QColor color;
     QFile colorFile(calPath + QStringLiteral("/color"));
-    if (colorFile.open(QIODevice::ReadOnly)) {
-      color = colorFrom(colorFile.read(64));
-      files << colorFile.fileName();
-    }
-    const QFileInfoList entries = QDir(calPath).entryInfoList({QStringLiteral("*") + kIcs}, QDir::Files, QDir::Name);
-    for (const QFileInfo& file : entries) {
-      const QString path = file.absoluteFilePath();
-      files << path;
+    if (colorFile.open(QIODevice::ReadOnly)) color = colorFrom(colorFile.read(64));
+    const QStringList names = QDir(calPath).entryList({QStringLiteral("*") + kIcs}, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+      const QString path = calPath + QLatin1Char('/') + name;
+      // stat() directly: QFileInfo's local-time stamps cost a zone
+      // conversion per file.
+      struct stat st {};
+      if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
       present.insert(path);
-      const IcalItems* items = itemAt(path, file.lastModified(), file.size());
+      const IcalItems* items = itemAt(path, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, st.st_size);
       if (!items) continue;
       for (CalendarEvent& ev : items->occurrences(from, to, local)) {
         ev.color = color;
@@ -144,7 +135,7 @@ QList<CalendarEvent> VdirCalendarStore::events(const QDateTime& from, const QDat
     if (present.contains(it.key())) ++it;
     else it = m_items.erase(it);
   }
-  follow(dirs, files);
+  follow(dirs);
   return out;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QFileSystemWatcher>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -14,6 +13,7 @@
 
 namespace pebra::platform {
 
+class FolderChanges;
 class IcalItems;
 
 // The user's calendars: whether they may be read, their events, and word of
@@ -47,7 +47,9 @@ class CalendarStore : public QObject {
 // Access is granted while the folder exists; without it the answer is
 // notDetermined until access was asked for, denied after. Items that do not
 // parse, and files over kMaxFileBytes, are skipped. Parsed items are kept
-// until their file's size or time changes.
+// until their file's size or time changes. While watched, the folder and
+// each calendar's folder are followed (FolderChanges); without the folder,
+// the folder above it.
 class VdirCalendarStore : public CalendarStore {
   Q_OBJECT
 
@@ -73,15 +75,15 @@ class VdirCalendarStore : public CalendarStore {
 
  private:
   struct Item;
-  const IcalItems* itemAt(const QString& path, const QDateTime& modified, qint64 size);
-  void follow(const QStringList& dirs, const QStringList& files);
+  const IcalItems* itemAt(const QString& path, qint64 modifiedNs, qint64 size);
+  void follow(const QStringList& dirs);
   void touched();
 
   QString m_folder;
   bool m_asked = false;
   bool m_watching = false;
   QHash<QString, std::shared_ptr<Item>> m_items;
-  std::unique_ptr<QFileSystemWatcher> m_watcher;
+  std::unique_ptr<FolderChanges> m_watcher;
   QTimer m_coalesce;
 };
 

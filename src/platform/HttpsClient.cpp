@@ -1,5 +1,6 @@
 #include "platform/HttpsClient.h"
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -22,8 +23,17 @@ bool transportError(QNetworkReply::NetworkError e) {
 QtHttpsClient::QtHttpsClient() : QtHttpsClient(Limits{}) {}
 
 QtHttpsClient::QtHttpsClient(Limits limits, QObject* parent) : HttpsClient(parent), m_limits(limits) {
-  m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-  m_network.setStrictTransportSecurityEnabled(false);
+  if (QCoreApplication* app = QCoreApplication::instance())
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] { m_network.reset(); });
+}
+
+QNetworkAccessManager& QtHttpsClient::network() {
+  if (!m_network) {
+    m_network = std::make_unique<QNetworkAccessManager>();
+    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_network->setStrictTransportSecurityEnabled(false);
+  }
+  return *m_network;
 }
 
 void QtHttpsClient::setCaCertificates(const QList<QSslCertificate>& certificates) { m_authorities = certificates; }
@@ -41,7 +51,7 @@ void QtHttpsClient::get(const QUrl& url, QObject* context, Done done) {
     ssl.setCaCertificates(*m_authorities);
     request.setSslConfiguration(ssl);
   }
-  QNetworkReply* reply = m_network.get(request);
+  QNetworkReply* reply = network().get(request);
   struct State {
     QByteArray body;
     bool failed = false;

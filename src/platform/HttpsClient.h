@@ -7,6 +7,7 @@
 #include <QSslCertificate>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/Facility.h"
@@ -39,7 +40,8 @@ class HttpsClient : public QObject {
 
 // Qt's network access: no disk cache, cookies kept in memory only, no
 // stored credentials, redirects only to https; a body above maxBytes or a
-// transfer longer than timeoutMs fails.
+// transfer longer than timeoutMs fails. The connections close when the
+// application is about to quit, while Qt's TLS layer is still there.
 class QtHttpsClient : public HttpsClient {
   Q_OBJECT
 
@@ -60,8 +62,10 @@ class QtHttpsClient : public HttpsClient {
 
  private:
   Limits m_limits;
+  QNetworkAccessManager& network();
+
   std::optional<QList<QSslCertificate>> m_authorities;
-  QNetworkAccessManager m_network;
+  std::unique_ptr<QNetworkAccessManager> m_network;
 };
 
 using Https = Facility<HttpsClient, QtHttpsClient>;

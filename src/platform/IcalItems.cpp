@@ -2,6 +2,7 @@
 
 #include <libical/ical.h>
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <optional>
@@ -26,17 +27,29 @@ QDate dateOf(const icaltimetype& t) { return QDate(t.year, t.month, t.day); }
 
 QTime timeOf(const icaltimetype& t) { return QTime(t.hour, t.minute, std::min(t.second, 59)); }
 
+// The system's zones by TZID, looked up once per process (libical searches
+// its list by name on every call).
+icaltimezone* systemZone(const char* id) {
+  static QHash<QByteArray, icaltimezone*> zones;
+  const QByteArray key(id);
+  const auto it = zones.constFind(key);
+  if (it != zones.constEnd()) return *it;
+  icaltimezone* z = icaltimezone_get_builtin_timezone_from_tzid(id);
+  if (!z) z = icaltimezone_get_builtin_timezone(id);
+  zones.insert(key, z);
+  return z;
+}
+
 // The zone a property's TZID names: a VTIMEZONE of the calendar, else the
 // system's zone of that name. None for UTC, floating times and unknown ids.
 icaltimezone* zoneOf(icalproperty* p, icalcomponent* calendar) {
   icalparameter* param = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
   const char* id = param ? icalparameter_get_tzid(param) : nullptr;
   if (!id || !*id) return nullptr;
-  if (calendar) {
+  if (calendar && icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
     if (icaltimezone* z = icalcomponent_get_timezone(calendar, id)) return z;
   }
-  if (icaltimezone* z = icaltimezone_get_builtin_timezone_from_tzid(id)) return z;
-  return icaltimezone_get_builtin_timezone(id);
+  return systemZone(id);
 }
 
 icaltimetype withZone(icaltimetype t, icalproperty* p, icalcomponent* calendar) {
@@ -234,13 +247,17 @@ QList<CalendarEvent> IcalItems::occurrences(const QDateTime& from, const QDateTi
       moved[text(icalcomponent_get_uid(e))].append(*mark);
   }
 
-  auto add = [&](const CalendarEvent& fields, const icaltimetype& start, const Length& len) {
+  // The event's own fields are read once, for its first occurrence in the
+  // window.
+  std::optional<CalendarEvent> fields;
+  auto add = [&](icalcomponent* e, const icaltimetype& start, const Length& len) {
     if (out.size() >= kMaxOccurrences) return;
     const auto at = instant(start, local);
     if (!at || *at >= to) return;
     const QDateTime end = endOf(start, *at, len, local);
     if (end <= from) return;
-    CalendarEvent ev = fields;
+    if (!fields) fields = fieldsOf(e);
+    CalendarEvent ev = *fields;
     ev.start = *at;
     ev.end = end;
     ev.allDay = start.is_date;
@@ -254,20 +271,20 @@ QList<CalendarEvent> IcalItems::occurrences(const QDateTime& from, const QDateTi
     const icaltimetype dtstart = withZone(icalproperty_get_dtstart(startProp), startProp, calendar);
     const auto startAt = instant(dtstart, local);
     if (!startAt) continue;
-    const CalendarEvent fields = fieldsOf(e);
+    fields.reset();
     const Length len = lengthOf(e, dtstart, calendar, local);
 
     // An override is one occurrence of its own.
     const bool repeats = icalcomponent_get_first_property(e, ICAL_RRULE_PROPERTY) ||
                          icalcomponent_get_first_property(e, ICAL_RDATE_PROPERTY);
     if (hasRecurrenceId(e) || !repeats) {
-      add(fields, dtstart, len);
+      add(e, dtstart, len);
       continue;
     }
 
     // The occurrences' starts: DTSTART, the rules' and the RDATEs, without
     // EXDATEs and moved ones.
-    QList<Mark> skipped = moved.value(fields.uid);
+    QList<Mark> skipped = moved.value(text(icalcomponent_get_uid(e)));
     for (icalproperty* x = icalcomponent_get_first_property(e, ICAL_EXDATE_PROPERTY); x;
          x = icalcomponent_get_next_property(e, ICAL_EXDATE_PROPERTY)) {
       if (const auto mark = markOf(withZone(icalproperty_get_exdate(x), x, calendar), local)) skipped.append(*mark);
@@ -316,7 +333,7 @@ QList<CalendarEvent> IcalItems::occurrences(const QDateTime& from, const QDateTi
       if (seen.contains(key)) continue;
       seen.insert(key);
       const bool skip = std::any_of(skipped.begin(), skipped.end(), [&](const Mark& mk) { return mk.matches(s, at); });
-      if (!skip) add(fields, s, len);
+      if (!skip) add(e, s, len);
     }
   }
   return out;

@@ -2,7 +2,10 @@
 // and access.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "support/QtPrinters.h"
@@ -242,4 +245,33 @@ TEST_F(Agenda, FolderSetting) {
   EXPECT_EQ(CalendarManager::folder(defaults), "/srv/cal");
   defaults.setValue("calendarFolder", 3);
   EXPECT_EQ(CalendarManager::folder(defaults), qEnvironmentVariable("XDG_DATA_HOME") + "/calendars");
+}
+
+TEST(AgendaFolder, AnEditedItemReloadsTheAgenda) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/calendars/personal";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString item = folder + "/dentist.ics";
+  ASSERT_TRUE(QFile::copy(test::fixturePath("calendars/personal/dentist.ics"), item));
+  QFile::setPermissions(item, QFile::ReadOwner | QFile::WriteOwner);
+  UserDefaults defaults(dir.path() + "/defaults.json");
+  defaults.setValue("calendarFolder", dir.path() + "/calendars");
+  test::FakeClock clock;
+  CalendarManager::Environment env;
+  env.queue = &clock;
+  env.now = [] { return at(8); };
+  env.zone = kBerlin;
+  env.defaults = &defaults;
+  CalendarManager manager(std::move(env));
+  manager.start();
+  ASSERT_EQ(manager.items().size(), 1);
+  EXPECT_EQ(manager.items()[0].title, "Dentist");
+
+  QFile f(item);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray text = f.readAll();
+  f.resize(0);
+  f.write(text.replace("SUMMARY:Dentist", "SUMMARY:Dentist, moved"));
+  f.close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return manager.items().value(0).title == "Dentist, moved"; }, 5000));
 }
