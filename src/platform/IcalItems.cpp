@@ -198,6 +198,43 @@ void collectEvents(icalcomponent* c, std::vector<icalcomponent*>& out, int depth
   }
 }
 
+// The text without END lines that close nothing: libical reports those on
+// stderr, and leaving them out changes nothing it would read.
+QByteArray withoutStrayEnds(const QByteArray& bytes) {
+  if (!bytes.contains("END") && !bytes.contains("end") && !bytes.contains("End")) return bytes;
+  QByteArray out;
+  out.reserve(bytes.size());
+  int depth = 0;
+  bool dropping = false;
+  for (qsizetype from = 0; from < bytes.size();) {
+    qsizetype to = bytes.indexOf('\n', from);
+    to = to < 0 ? bytes.size() : to + 1;
+    const QByteArrayView line(bytes.constData() + from, to - from);
+    from = to;
+    if (!line.isEmpty() && (line.front() == ' ' || line.front() == '\t')) {
+      if (!dropping) out += line;  // a continuation of the line before
+      continue;
+    }
+    dropping = false;
+    qsizetype cut = 0;
+    while (cut < line.size() && line[cut] != ':' && line[cut] != ';' && line[cut] != '\r' && line[cut] != '\n') ++cut;
+    const QByteArrayView name = line.first(cut);
+    const bool named = cut < line.size() && line[cut] == ':' && cut + 1 < line.size() && line[cut + 1] != '\r' &&
+                       line[cut + 1] != '\n';
+    if (named && name.compare("BEGIN", Qt::CaseInsensitive) == 0) {
+      ++depth;
+    } else if (name.compare("END", Qt::CaseInsensitive) == 0) {
+      if (depth == 0) {
+        dropping = true;
+        continue;
+      }
+      --depth;
+    }
+    out += line;
+  }
+  return out;
+}
+
 }  // namespace
 
 struct IcalItems::Impl {
@@ -214,7 +251,7 @@ IcalItems::~IcalItems() = default;
 std::unique_ptr<IcalItems> IcalItems::parse(const QByteArray& bytes) {
   quietErrors();
   auto impl = std::make_unique<Impl>();
-  impl->root = icalparser_parse_string(bytes.constData());
+  impl->root = icalparser_parse_string(withoutStrayEnds(bytes).constData());
   if (!impl->root) return nullptr;
   collectEvents(impl->root, impl->events, 0);
   // An event needs a start.

@@ -131,6 +131,10 @@ TEST(IcalItems, BrokenAndHostileInput) {
   EXPECT_TRUE(read("BEGIN:VEVENT\nUID:bad\nDTSTART:2025XX10T080000Z\nEND:VEVENT\n", utc(2025, 3, 9, 0),
                    utc(2025, 3, 20, 0))
                   .isEmpty());
+  // Stray END lines (which libical would report on stderr) are left out.
+  const QByteArray stray = "END:VEVENT\r\nend;x=1:VCALENDAR\r\n" +
+                           calendar("BEGIN:VEVENT\nUID:s\nDTSTART:20250310T080000Z\nEND:VEVENT\n") + "END:VCALENDAR\r\n";
+  EXPECT_EQ(IcalItems::read(stray, utc(2025, 3, 9, 0), utc(2025, 3, 20, 0), kBerlin).size(), 1);
   // A rule with a step every second since 1970 and no count: bounded.
   const auto many = read("BEGIN:VEVENT\nUID:s\nDTSTART:19700101T000000Z\nRRULE:FREQ=SECONDLY\nEND:VEVENT\n",
                          utc(2025, 3, 9, 0), utc(2025, 3, 11, 0));
