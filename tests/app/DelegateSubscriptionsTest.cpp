@@ -29,6 +29,7 @@
 #include "support/FakeSampling.h"
 #include "support/FakeScreens.h"
 #include "support/FakeWindowShaper.h"
+#include "support/TestEnv.h"
 
 using namespace pebra;
 
@@ -320,7 +321,8 @@ TEST_F(DelegateSubscriptions, TheAgendaIsTheCalendarPermissionAndWarnsOfMeetings
   store->all = {meeting};
   permissions.ask(Permissions::Kind::calendar);
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return permissions.state(Permissions::Kind::calendar) == Permissions::State::granted; }));
+      [&] { return permissions.state(Permissions::Kind::calendar) == Permissions::State::granted; },
+      test::kPatienceMs));
   EXPECT_EQ(store->requests, 1);
   ASSERT_EQ(app.calendar().items().size(), 1);
 

@@ -43,7 +43,7 @@ class Https : public ::testing::Test {
       done = true;
       out = std::move(r);
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000)) << address.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, pebra::test::kPatienceMs)) << address.toStdString();
     return out;
   }
   LoopbackHttps server{route};
@@ -84,7 +84,7 @@ TEST_F(Https, LimitsAndRefusals) {
     done = true;
     failed = !r;
   });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, pebra::test::kPatienceMs));
   EXPECT_TRUE(failed);
 }
 
@@ -92,11 +92,11 @@ TEST_F(Https, NoAnswerOnceTheContextIsGone) {
   auto gone = std::make_unique<QObject>();
   bool called = false;
   client.get(QUrl(server.base() + "/hang"), gone.get(), [&](std::optional<HttpsResponse>) { called = true; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, pebra::test::kPatienceMs));
   gone.reset();
   bool later = false;
   client.get(QUrl(server.base() + "/ok"), &context, [&](std::optional<HttpsResponse>) { later = true; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, pebra::test::kPatienceMs));
   EXPECT_FALSE(called);
 }
 
@@ -109,7 +109,7 @@ TEST_F(Https, WeatherSearchEndsWhenTheServerNeverAnswers) {
   pebra::WeatherManager weather(std::move(env));
   weather.search("Berlin");
   EXPECT_TRUE(weather.searching());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !weather.searching(); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !weather.searching(); }, pebra::test::kPatienceMs));
   EXPECT_TRUE(weather.searchedNothing());
   EXPECT_EQ(server.requests().last().path(), "/hang/v1/search");
 }

@@ -80,7 +80,7 @@ TEST_F(VdirStore, AccessFollowsTheFolder) {
     granted = g;
   });
   EXPECT_FALSE(answered);  // on a later turn
-  ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, pebra::test::kPatienceMs));
   EXPECT_FALSE(granted);
   EXPECT_EQ(store.status(), CalendarStore::Status::denied);
   QDir().mkpath(dir.path() + "/none");
@@ -101,7 +101,7 @@ TEST_F(VdirStore, TellsOfEditedAddedAndRemovedItems) {
   QByteArray text = dentist.readAll();
   dentist.close();
   write(dentist.fileName(), text.replace("SUMMARY:Dentist", "SUMMARY:Dentist again"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() >= 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() >= 1; }, pebra::test::kPatienceMs));
   auto events = store.events(from, to, kBerlin);
   ASSERT_EQ(events.size(), 2);
   EXPECT_EQ(events[0].title, "Dentist again");
@@ -109,15 +109,15 @@ TEST_F(VdirStore, TellsOfEditedAddedAndRemovedItems) {
   // Removed; then a new calendar with a new item.
   const int before = changed.count();
   ASSERT_TRUE(QFile::remove(dentist.fileName()));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() > before; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() > before; }, pebra::test::kPatienceMs));
   EXPECT_EQ(store.events(from, to, kBerlin).size(), 1);
   const int again = changed.count();
   QDir().mkpath(folder + "/family");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() > again; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() > again; }, pebra::test::kPatienceMs));
   store.events(from, to, kBerlin);  // follows the new calendar
   const int more = changed.count();
   write(folder + "/family/party.ics", text.replace("UID:dentist", "UID:party"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() > more; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() > more; }, pebra::test::kPatienceMs));
   EXPECT_EQ(store.events(from, to, kBerlin).size(), 2);
 }
 
@@ -126,6 +126,6 @@ TEST_F(VdirStore, TellsWhenTheFolderAppears) {
   QSignalSpy changed(&store, &CalendarStore::changed);
   store.watch();
   QDir().mkpath(dir.path() + "/later");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() >= 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() >= 1; }, pebra::test::kPatienceMs));
   EXPECT_EQ(store.status(), CalendarStore::Status::granted);
 }

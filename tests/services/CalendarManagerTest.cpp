@@ -225,7 +225,7 @@ TEST_F(Agenda, RequestingAccessReloadsWithTheAnswer) {
   EXPECT_EQ(manager->access(), CalendarManager::Access::notAsked);
   bool answered = false;
   manager->requestAccess([&] { answered = true; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, pebra::test::kPatienceMs));
   EXPECT_EQ(manager->access(), CalendarManager::Access::granted);
   EXPECT_EQ(titles(), QStringList{"Meeting"});
 }
@@ -273,5 +273,5 @@ TEST(AgendaFolder, AnEditedItemReloadsTheAgenda) {
   f.resize(0);
   f.write(text.replace("SUMMARY:Dentist", "SUMMARY:Dentist, moved"));
   f.close();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return manager.items().value(0).title == "Dentist, moved"; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return manager.items().value(0).title == "Dentist, moved"; }, pebra::test::kPatienceMs));
 }

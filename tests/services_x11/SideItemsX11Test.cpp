@@ -1,8 +1,8 @@
 // The closed notch's next-event and weather side items on an X server of
 // the test's own: the delegate runs in a child copy of this program, reads a
 // calendar folder made for the test and fetches the weather from a loopback
-// HTTPS server; the screenshot of the root window must show both. Set
-// PEBRA_SHOTS_DIR to keep it.
+// HTTPS server; the screenshot of the root window must show both
+// (shotsDir()).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -120,18 +120,18 @@ TEST(SideItemsX11Scenario, DISABLED_Run) {
   AppDelegate app(env);
   app.applicationDidFinishLaunching();
   ASSERT_TRUE(app.window());
-  ASSERT_TRUE(waitUntil([&] { return app.window()->isExposed(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return app.window()->isExposed(); }, kPatienceMs));
 
   // The agenda and the weather arrive.
-  ASSERT_TRUE(waitUntil([&] { return !app.calendar().items().isEmpty(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return !app.calendar().items().isEmpty(); }, kPatienceMs));
   EXPECT_EQ(app.calendar().items().first().title, QStringLiteral("Design review"));
-  ASSERT_TRUE(waitUntil([&] { return WeatherManager::shared().now().has_value(); }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return WeatherManager::shared().now().has_value(); }, kPatienceMs));
   EXPECT_EQ(server.requests().size(), 1);
 
   auto* sides = app.window()->rootItem()->findChild<SidesActivity*>();
   ASSERT_TRUE(sides);
   ASSERT_TRUE(waitUntil([&] { return sides->rightLook().value(QStringLiteral("text")) == QStringLiteral("21°"); },
-                        10000));
+                        kPatienceMs));
   EXPECT_EQ(sides->rightLook().value(QStringLiteral("symbol")), QStringLiteral("sun.max.fill"));
   EXPECT_EQ(sides->leftLook().value(QStringLiteral("text")),
             SidesActivity::clockText(QTime(start.time().hour(), start.time().minute()), QLocale()));
@@ -139,9 +139,7 @@ TEST(SideItemsX11Scenario, DISABLED_Run) {
 
   // The screenshot: orange calendar mark left of the housing, the
   // temperature in its warmth colour right of it.
-  const QString shot = qEnvironmentVariableIsEmpty("PEBRA_SHOTS_DIR")
-                           ? tempRoot() + QStringLiteral("/side-items.png")
-                           : qEnvironmentVariable("PEBRA_SHOTS_DIR") + QStringLiteral("/side-items.png");
+  const QString shot = shotsDir() + QStringLiteral("/side-items.png");
   const QRect left(kCentre - 90 - 78, 0, 78, 24), right(kCentre + 90, 0, 78, 24);
   QImage img;
   const bool shown = waitUntil(
@@ -153,7 +151,7 @@ TEST(SideItemsX11Scenario, DISABLED_Run) {
         return count(img, left, QColor(0xFF, 0x95, 0x00), 40) >= 6 &&
                count(img, right, SidesActivity::warmth(21.4), 40) >= 6;
       },
-      15000);
+      kPatienceMs);
   EXPECT_TRUE(shown) << "see " << shot.toStdString();
   // White time text beside the mark; the housing between stays black.
   EXPECT_GE(count(img, left, Qt::white, 60), 6);
