@@ -18,6 +18,7 @@ void registerQmlTypes() {
   registerHudQmlTypes();
   registerKeyboardLockQmlTypes();
   registerServicesQmlTypes();
+  registerTranslateQmlTypes();
 }
 
 }  // namespace pebra

@@ -20,5 +20,6 @@ void registerAlertsQmlTypes();
 void registerHudQmlTypes();
 void registerKeyboardLockQmlTypes();
 void registerServicesQmlTypes();
+void registerTranslateQmlTypes();
 
 }  // namespace pebra

@@ -6,41 +6,26 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMetaObject>
-#include <cstdlib>
 
-#include "platform/X11Connection.h"
+#include "platform/X11RawEvents.h"
 
 namespace pebra::platform {
 
 XInputPointerMonitor::XInputPointerMonitor(QObject* parent) : PointerMonitor(parent) {}
 
 XInputPointerMonitor::~XInputPointerMonitor() {
-  if (m_started && QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
+  if (!m_started || !QCoreApplication::instance()) return;
+  QCoreApplication::instance()->removeNativeEventFilter(this);
+  x11::selectRawEvents(this, 0);
 }
 
 bool XInputPointerMonitor::start() {
   if (m_started) return true;
-  xcb_connection_t* c = x11::connection();
-  const xcb_window_t root = x11::rootWindow();
-  if (!c || !root) return false;
-  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_input_id);
-  if (!ext || !ext->present) return false;
-  m_opcode = ext->major_opcode;
-
-  // Qt has announced its XInput version on this connection already; asking
-  // again with another one could be refused, so select directly and let the
-  // server say whether it can.
-  struct {
-    xcb_input_event_mask_t head;
-    uint32_t mask;
-  } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
-         XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
-             XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE};
-  xcb_generic_error_t* error = xcb_request_check(c, xcb_input_xi_select_events_checked(c, root, 1, &mask.head));
-  if (error) {
-    std::free(error);
+  m_opcode = x11::xinputOpcode();
+  if (m_opcode < 0) return false;
+  if (!x11::selectRawEvents(this, XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
+                                      XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE))
     return false;
-  }
   QCoreApplication::instance()->installNativeEventFilter(this);
   m_started = true;
   return true;

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QtQml/qqml.h>
+
+#include "translate/TranslateModel.h"
+#include "translate/TranslationRunner.h"
+
+namespace pebra {
+
+
+// What the translation page does, for TranslateView.qml: follows the
+// model's changes (none when it is first shown), turns requests into
+// translations in a session kept while the pair stays the same, and
+// carries out the page's buttons and menus. While `editing` (inside the
+// layout editor) nothing translates. Lives as long as the page's view.
+// QML: "TranslatePage" of module Pebra.
+class TranslatePage : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(pebra::TranslateModel* model READ model WRITE setModel NOTIFY modelChanged)
+  Q_PROPERTY(bool editing READ editing WRITE setEditing NOTIFY editingChanged)
+  Q_PROPERTY(QStringList languageNames READ languageNames CONSTANT)
+
+ public:
+  explicit TranslatePage(QObject* parent = nullptr);
+  ~TranslatePage() override;
+
+  TranslateModel* model() const { return m_model; }
+  void setModel(TranslateModel* model);
+  bool editing() const { return m_editing; }
+  void setEditing(bool editing);
+  // The names of the language table, in menu order.
+  static QStringList languageNames();
+  // The text of a key in the interface language.
+  Q_INVOKABLE static QString text(const QString& key);
+
+  // Translates the model's text with its languages.
+  void start();
+  std::optional<TranslationRunner::Config> config() const { return m_runner.config(); }
+
+  // The menus: an index of the language table, or -1 for Auto (source only).
+  Q_INVOKABLE void pickSource(int index);
+  Q_INVOKABLE void pickTarget(int index);
+  // "Translate again".
+  Q_INVOKABLE void again();
+  // Puts the translation on the clipboard.
+  Q_INVOKABLE void copyResult();
+
+ signals:
+  void modelChanged();
+  void editingChanged();
+
+ private:
+  void languageChanged();
+  void runTask();
+
+  QPointer<TranslateModel> m_model;
+  bool m_editing = false;
+  TranslationRunner m_runner;
+  QList<QMetaObject::Connection> m_connections;
+};
+
+}  // namespace pebra
