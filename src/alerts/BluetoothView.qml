@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Pebra 1.0
 import "qrc:/notch"
+import "qrc:/home"
 
 // The Bluetooth page: connected devices with their levels, paired devices,
 // and devices found nearby; connects, disconnects, scans and forgets.
@@ -37,28 +38,6 @@ Item {
         wrapMode: Text.Wrap
         maximumLineCount: 2
         elide: Text.ElideRight
-    }
-
-    // Square symbol button.
-    component IconButton: PressScaleButton {
-        id: iconButton
-        property string symbol
-        property real size: 12
-        property real box: 26
-        property string help
-        width: box
-        height: box
-        implicitWidth: box
-        implicitHeight: box
-        Accessible.name: help
-        Accessible.role: Accessible.Button
-        Symbol {
-            anchors.fill: parent
-            name: iconButton.symbol
-            size: iconButton.size
-            weight: Font.DemiBold
-            color: Qt.rgba(1, 1, 1, iconButton.hovering ? 1.0 : 0.75)
-        }
     }
 
     // One device: icon, name with an optional detail line, trailing actions.
@@ -273,41 +252,13 @@ Item {
                 Item {
                     Layout.preferredWidth: 26
                     Layout.preferredHeight: 26
-                    // Drawn here rather than by a Controls style, whose colours
-                    // follow the (light) system palette and vanish on black.
-                    Item {
+                    PanelSpinner {
                         id: spinner
                         objectName: "busy"
                         visible: page.loading || page.scanning
                         anchors.centerIn: parent
-                        width: 16
-                        height: 16
-                        Repeater {
-                            model: 8
-                            Rectangle {
-                                required property int index
-                                x: (spinner.width - width) / 2
-                                width: 2
-                                height: 4.5
-                                radius: 1
-                                color: "white"
-                                opacity: 1 - index * 0.1
-                                transform: Rotation {
-                                    origin.x: 1
-                                    origin.y: spinner.height / 2
-                                    angle: -index * 45
-                                }
-                            }
-                        }
-                        RotationAnimator on rotation {
-                            running: spinner.visible
-                            from: 0
-                            to: 360
-                            duration: 1000
-                            loops: Animation.Infinite
-                        }
                     }
-                    IconButton {
+                    WidgetIcon {
                         objectName: "refreshButton"
                         visible: !(page.loading || page.scanning)
                         symbol: "arrow.clockwise"
@@ -342,7 +293,7 @@ Item {
                                         title: page.t("bt.connect")
                                         onClicked: page.manager.toggleAddress(device.address)
                                     }
-                                    IconButton {
+                                    WidgetIcon {
                                         anchors.verticalCenter: parent.verticalCenter
                                         symbol: "xmark"
                                         size: 10

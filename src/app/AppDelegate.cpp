@@ -77,9 +77,11 @@ AppDelegate::AppDelegate(Environment env)
   // SnapController, with no highlight, joins here (window snapping).
   m_hud = std::make_unique<SystemHUDManager>();
   step(QStringLiteral("create SystemHUDManager"));
-  m_translate = std::make_unique<TranslateModel>();
+  m_translate = std::make_unique<TranslateModel>(*m_settings, m_queue);
   step(QStringLiteral("create TranslateModel"));
-  // QuickTranslateController joins here (translation).
+  if (!m_env.quickTranslate.queue) m_env.quickTranslate.queue = &m_queue;
+  m_quickTranslate = std::make_unique<QuickTranslateController>(m_env.quickTranslate);
+  step(QStringLiteral("create QuickTranslateController"));
   m_bluetooth = std::make_unique<BluetoothManager>();
   step(QStringLiteral("create BluetoothManager"));
   // SystemStatsManager is made here with the system monitor; until then the
@@ -217,7 +219,12 @@ void AppDelegate::applicationDidFinishLaunching() {
   m_hud->start();
   step(QStringLiteral("launch hud.start"));
 
-  // 8. Quick translate's target language and start join here (translation).
+  // 8. Quick translate asks the model for its target at every popup.
+  m_quickTranslate->targetCode = [self] {
+    return self ? self->m_translate->targetLang().code : QStringLiteral("vi");
+  };
+  m_quickTranslate->start();
+  step(QStringLiteral("launch quickTranslate.start"));
   // 9.
   if (m_systemStats) {
     m_systemStats->start();

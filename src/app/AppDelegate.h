@@ -15,6 +15,7 @@
 #include "home/PanelSources.h"
 #include "notch/NotchWindow.h"
 #include "shelf/NotchDropWindow.h"
+#include "translate/QuickTranslateController.h"
 
 class QQmlEngine;
 
@@ -68,6 +69,7 @@ class AppDelegate : public QObject, private NotchHost {
     QuickTimer* timer = nullptr;          // QuickTimer::shared() when none
     TourGestures tour;                    // the onboarding tour
     std::function<QDateTime()> now;       // the wall clock when none
+    QuickTranslateController::Environment quickTranslate;  // the keyboard, selection and clocks of quick translate
   };
 
   AppDelegate();
@@ -100,6 +102,7 @@ class AppDelegate : public QObject, private NotchHost {
   BluetoothManager& bluetooth() { return *m_bluetooth; }
   TranslateModel& translate() { return *m_translate; }
   CalendarManager& calendar() { return *m_calendar; }
+  QuickTranslateController& quickTranslate() { return *m_quickTranslate; }
   // Created on first use.
   NotchAlertCenter& alerts();
   Reminders& reminders();
@@ -164,6 +167,7 @@ class AppDelegate : public QObject, private NotchHost {
   std::unique_ptr<DropActionsController> m_dropActions;
   std::unique_ptr<SystemHUDManager> m_hud;
   std::unique_ptr<TranslateModel> m_translate;
+  std::unique_ptr<QuickTranslateController> m_quickTranslate;
   std::unique_ptr<ArtworkColor> m_artworkColor;
   std::unique_ptr<BluetoothManager> m_bluetooth;
   // Created on first use.

@@ -1,7 +1,8 @@
 import QtQuick
 
 // A small white spinning progress mark, 16 points across; it turns only
-// while shown.
+// while shown. Drawn here rather than by a Controls style, whose colours
+// follow the (light) system palette and vanish on black.
 Item {
     id: spinner
     width: 16

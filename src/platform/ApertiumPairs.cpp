@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -53,7 +52,8 @@ constexpr Package kPackages[] = {
 QString languageOf(const QString& code) { return codes().value(code); }
 
 std::optional<Mode> modeOf(const QString& fileName) {
-  static const QRegularExpression shape(QStringLiteral("^([a-z]{2,3})-([a-z]{2,3})\\.mode$"));
+  static const QRegularExpression shape(
+      QRegularExpression::anchoredPattern(QStringLiteral("([a-z]{2,3})-([a-z]{2,3})\\.mode")));
   const QRegularExpressionMatch m = shape.match(fileName);
   if (!m.hasMatch()) return std::nullopt;
   const QString source = languageOf(m.captured(1));

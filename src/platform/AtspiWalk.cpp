@@ -6,9 +6,11 @@
 namespace pebra::platform::atspi {
 
 bool isValid(const Ref& ref) {
-  static const QRegularExpression unique(QStringLiteral("^:[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)+$"));
-  static const QRegularExpression wellKnown(QStringLiteral("^[A-Za-z_-][A-Za-z0-9_-]*(\\.[A-Za-z_-][A-Za-z0-9_-]*)+$"));
-  static const QRegularExpression path(QStringLiteral("^(/|(/[A-Za-z0-9_]+)+)$"));
+  static const QRegularExpression unique(
+      QRegularExpression::anchoredPattern(QStringLiteral(":[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)+")));
+  static const QRegularExpression wellKnown(
+      QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_-][A-Za-z0-9_-]*(\\.[A-Za-z_-][A-Za-z0-9_-]*)+")));
+  static const QRegularExpression path(QRegularExpression::anchoredPattern(QStringLiteral("/|(/[A-Za-z0-9_]+)+")));
   if (ref.bus.size() > 255) return false;
   if (!unique.match(ref.bus).hasMatch() && !wellKnown.match(ref.bus).hasMatch()) return false;
   if (!path.match(ref.path).hasMatch()) return false;

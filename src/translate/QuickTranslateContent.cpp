@@ -44,7 +44,7 @@ void QuickTranslateContent::restart() {
   m_state.setBusy(true);
   m_runner.run(text, [this](const platform::TranslationResult& result) {
     m_state.setResult(result.ok ? result.text : QString());
-    m_state.setHint(TranslationRunner::hintOf(result));
+    m_state.setHint(TranslateHint::of(result));
     m_state.setBusy(false);
   });
 }

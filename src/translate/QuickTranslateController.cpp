@@ -49,6 +49,8 @@ QuickTranslateController::~QuickTranslateController() {
   if (m_popup) delete m_popup.data();
 }
 
+QuickTranslatePopup* QuickTranslateController::popup() const { return m_popup.data(); }
+
 double QuickTranslateController::now() const { return m_env.now ? m_env.now() : steadySeconds(); }
 
 void QuickTranslateController::start() {

@@ -60,7 +60,7 @@ class QuickTranslateController : public QObject {
   // while that fails; without trust nothing at all.
   void start();
 
-  QuickTranslatePopup* popup() const { return m_popup.data(); }
+  QuickTranslatePopup* popup() const;
   bool shown() const { return m_shown; }
   bool watching() const { return m_keys && m_keys->started(); }
   bool retrying() const { return bool(m_retry); }

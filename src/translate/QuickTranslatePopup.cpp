@@ -71,7 +71,7 @@ void QuickTranslatePopup::present(const QString& text, const QString& target, QP
   m_state->setText(text);
   m_state->setTargetCode(target);
   m_state->setResult(QString());
-  m_state->setHint(QString());
+  m_state->setHint({});
   m_state->setBusy(true);
   m_state->incrementToken();
   setGeometry(QRect(topLeft.toPoint(), QSize(int(kWidth), int(contentHeight()))));

@@ -1,6 +1,14 @@
 #include "translate/QuickTranslateState.h"
 
+#include "app/LanguageWatch.h"
+
 namespace pebra {
+
+QuickTranslateState::QuickTranslateState(QObject* parent) : QObject(parent) {
+  connect(&LanguageWatch::shared(), &LanguageWatch::changed, this, [this] {
+    if (!m_hint.isEmpty()) emit hintChanged();
+  });
+}
 
 void QuickTranslateState::setText(const QString& v) {
   if (v == m_text) return;
@@ -31,7 +39,7 @@ void QuickTranslateState::incrementToken() {
   emit tokenChanged();
 }
 
-void QuickTranslateState::setHint(const QString& v) {
+void QuickTranslateState::setHint(const TranslateHint& v) {
   if (v == m_hint) return;
   m_hint = v;
   emit hintChanged();

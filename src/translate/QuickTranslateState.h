@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include "translate/TranslationRunner.h"
+
 namespace pebra {
 
 // What the quick-translate popup shows: the copied text, its translation
@@ -16,10 +18,10 @@ class QuickTranslateState : public QObject {
   Q_PROPERTY(QString targetCode READ targetCode WRITE setTargetCode NOTIFY targetCodeChanged)
   Q_PROPERTY(bool busy READ busy WRITE setBusy NOTIFY busyChanged)
   Q_PROPERTY(qint64 token READ token NOTIFY tokenChanged)
-  Q_PROPERTY(QString hint READ hint WRITE setHint NOTIFY hintChanged)
+  Q_PROPERTY(QString hint READ hint NOTIFY hintChanged)
 
  public:
-  using QObject::QObject;
+  explicit QuickTranslateState(QObject* parent = nullptr);
 
   QString text() const { return m_text; }
   void setText(const QString& v);
@@ -31,8 +33,8 @@ class QuickTranslateState : public QObject {
   void setBusy(bool v);
   qint64 token() const { return m_token; }
   void incrementToken();
-  QString hint() const { return m_hint; }
-  void setHint(const QString& v);
+  QString hint() const { return m_hint.text(); }
+  void setHint(const TranslateHint& v);
 
  signals:
   void textChanged();
@@ -48,7 +50,7 @@ class QuickTranslateState : public QObject {
   QString m_targetCode = QStringLiteral("vi");
   bool m_busy = false;
   qint64 m_token = 0;
-  QString m_hint;
+  TranslateHint m_hint;
 };
 
 }  // namespace pebra

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/AppSettings.h"
+#include "app/LanguageWatch.h"
 #include "app/PointerPolicy.h"
 #include "app/UserDefaults.h"
 #include "platform/ApertiumTranslation.h"
@@ -29,6 +30,9 @@ TranslateModel::TranslateModel(AppSettings& settings, WorkQueue& queue, QObject*
       m_sourceLang(loadLang(kSourceKey, TransLang::autoEntry())),
       m_targetLang(loadLang(kTargetKey, vietnamese())) {
   refreshCanTranslate();
+  connect(&LanguageWatch::shared(), &LanguageWatch::changed, this, [this] {
+    if (!m_hint.isEmpty()) emit hintChanged();
+  });
 }
 
 TranslateModel::~TranslateModel() = default;
@@ -80,7 +84,7 @@ void TranslateModel::incrementTrigger() {
   emit triggerChanged();
 }
 
-void TranslateModel::setHint(const QString& hint) {
+void TranslateModel::setHint(const TranslateHint& hint) {
   if (hint == m_hint) return;
   m_hint = hint;
   emit hintChanged();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "translate/TransLang.h"
+#include "translate/TranslationRunner.h"
 
 namespace pebra {
 
@@ -26,7 +27,7 @@ class TranslateModel : public QObject {
   Q_PROPERTY(pebra::TransLang targetLang READ targetLang WRITE setTargetLang NOTIFY targetLangChanged)
   Q_PROPERTY(bool translating READ translating WRITE setTranslating NOTIFY translatingChanged)
   Q_PROPERTY(qint64 trigger READ trigger NOTIFY triggerChanged)
-  Q_PROPERTY(QString hint READ hint WRITE setHint NOTIFY hintChanged)
+  Q_PROPERTY(QString hint READ hint NOTIFY hintChanged)
   Q_PROPERTY(bool available READ frameworkAvailable CONSTANT)
   Q_PROPERTY(bool canTranslate READ canTranslate NOTIFY canTranslateChanged)
 
@@ -60,9 +61,10 @@ class TranslateModel : public QObject {
   // Asks the page to translate again.
   void incrementTrigger();
   // Shown in place of an empty result: what is missing for the last
-  // translation; empty otherwise.
-  QString hint() const { return m_hint; }
-  void setHint(const QString& hint);
+  // translation, in the interface language; empty otherwise.
+  QString hint() const { return m_hint.text(); }
+  TranslateHint hintInfo() const { return m_hint; }
+  void setHint(const TranslateHint& hint);
 
   // Whether something can be translated now: some language pair is
   // installed. Read again by refreshCanTranslate().
@@ -99,7 +101,7 @@ class TranslateModel : public QObject {
   TransLang m_targetLang;
   bool m_translating = false;
   qint64 m_trigger = 0;
-  QString m_hint;
+  TranslateHint m_hint;
   bool m_canTranslate = false;
   std::unique_ptr<WorkItem> m_debounce;
 };

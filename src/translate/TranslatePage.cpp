@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "app/Localization.h"
 #include "translate/TranslateModel.h"
 
 namespace pebra {
@@ -24,7 +23,7 @@ void TranslatePage::setModel(TranslateModel* model) {
   if (model) {
     model->refreshCanTranslate();
     m_connections = {
-        connect(model, &TranslateModel::triggerChanged, this, &TranslatePage::start),
+        connect(model, &TranslateModel::triggerChanged, this, &TranslatePage::requested),
         connect(model, &TranslateModel::sourceTextChanged, this,
                 [this] {
                   if (!m_editing) m_model->scheduleTranslate();
@@ -48,19 +47,29 @@ QStringList TranslatePage::languageNames() {
   return names;
 }
 
-QString TranslatePage::text(const QString& key) { return L(key); }
-
 void TranslatePage::languageChanged() {
   if (m_editing) return;
   m_model->cancelDebounce();
   m_model->incrementTrigger();
 }
 
+void TranslatePage::requested() {
+  if (m_startQueued) return;
+  m_startQueued = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        m_startQueued = false;
+        start();
+      },
+      Qt::QueuedConnection);
+}
+
 void TranslatePage::start() {
   if (m_editing || !m_model) return;
   if (m_model->sourceText().trimmed().isEmpty()) {
     m_model->setTargetText(QString());
-    m_model->setHint(QString());
+    m_model->setHint({});
     return;
   }
   m_runner.configure({m_model->sourceLang().code, m_model->targetLang().code});
@@ -75,7 +84,7 @@ void TranslatePage::runTask() {
     if (!m_model) return;
     m_model->refreshCanTranslate();
     m_model->setTargetText(result.ok ? result.text : QString());
-    m_model->setHint(TranslationRunner::hintOf(result));
+    m_model->setHint(TranslateHint::of(result));
     m_model->setTranslating(false);
   });
 }

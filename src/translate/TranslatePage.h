@@ -33,10 +33,10 @@ class TranslatePage : public QObject {
   void setEditing(bool editing);
   // The names of the language table, in menu order.
   static QStringList languageNames();
-  // The text of a key in the interface language.
-  Q_INVOKABLE static QString text(const QString& key);
 
-  // Translates the model's text with its languages.
+  // Translates the model's text with its languages. Requests made in one
+  // turn of the event loop (a swap changes languages and texts at once) are
+  // served together, on the next turn.
   void start();
   std::optional<TranslationRunner::Config> config() const { return m_runner.config(); }
 
@@ -54,10 +54,12 @@ class TranslatePage : public QObject {
 
  private:
   void languageChanged();
+  void requested();
   void runTask();
 
   QPointer<TranslateModel> m_model;
   bool m_editing = false;
+  bool m_startQueued = false;
   TranslationRunner m_runner;
   QList<QMetaObject::Connection> m_connections;
 };

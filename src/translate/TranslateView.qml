@@ -16,7 +16,9 @@ Item {
     implicitWidth: columns.implicitWidth
     implicitHeight: columns.implicitHeight
 
-    function t(key) { return logic.text(key) }
+    // Reads the language revision, so a binding that calls it follows a change
+    // of language.
+    function t(key) { return L10n.revision, L10n.text(key) }
 
     TranslatePage {
         id: logic

@@ -32,12 +32,16 @@ void TranslationRunner::run(const QString& text, std::function<void(const platfo
 
 void TranslationRunner::stop() { m_job.reset(); }
 
-QString TranslationRunner::hintOf(const platform::TranslationResult& result) {
+TranslateHint TranslateHint::of(const platform::TranslationResult& result) {
   if (result.ok) return {};
-  if (result.hintKey == QLatin1String("translate.install"))
-    return format(L(QStringLiteral("translate.install")), {result.package});
-  if (result.hintKey == QLatin1String("translate.noPair")) return L(QStringLiteral("translate.noPair"));
+  if (result.hintKey == QLatin1String("translate.install")) return {result.hintKey, result.package};
+  if (result.hintKey == QLatin1String("translate.noPair")) return {result.hintKey, {}};
   return {};
+}
+
+QString TranslateHint::text() const {
+  if (key.isEmpty()) return {};
+  return key == QLatin1String("translate.install") ? format(L(key), {package}) : L(key);
 }
 
 }  // namespace pebra

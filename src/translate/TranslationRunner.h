@@ -9,6 +9,19 @@
 
 namespace pebra {
 
+// What is missing for a translation that failed for want of a language
+// pair: the key of its text and the package it names. Its text is made in
+// the interface language of the moment.
+struct TranslateHint {
+  QString key;
+  QString package;
+  bool operator==(const TranslateHint&) const = default;
+
+  static TranslateHint of(const platform::TranslationResult& result);
+  bool isEmpty() const { return key.isEmpty(); }
+  QString text() const;
+};
+
 // The translation session of a view and the one translation running in it.
 // A session is kept while its pair stays the same and replaced for a new
 // pair. Only the latest translation reports: starting another, replacing
@@ -33,9 +46,6 @@ class TranslationRunner {
   void run(const QString& text, std::function<void(const platform::TranslationResult&)> done);
   bool running() const { return bool(m_job); }
   void stop();
-
-  // The text shown for a failed translation: what is missing, or nothing.
-  static QString hintOf(const platform::TranslationResult& result);
 
  private:
   std::optional<Config> m_config;

@@ -17,6 +17,7 @@
 #include "support/FakeClock.h"
 #include "support/FakePointer.h"
 #include "support/FakeScreens.h"
+#include "support/FakeTranslation.h"
 #include "support/FakeWindowShaper.h"
 #include "translate/TranslateModel.h"
 
@@ -33,6 +34,7 @@ class AppDelegateTest : public ::testing::Test {
     NotchScreen::setNotchID(std::nullopt);
     UserDefaults::standard().remove("welcomeSeen");
     UserDefaults::standard().remove("staleCleared");
+    translation->pairsInstalled = false;
   }
   void TearDown() override {
     SettingsWindowController::shared().performClose();
@@ -53,6 +55,7 @@ class AppDelegateTest : public ::testing::Test {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   }
 
+  test::FakeTranslationScope translation;
   test::FakeClock clock;
   test::FakePointer pointer;
   QStringList steps;
@@ -60,8 +63,8 @@ class AppDelegateTest : public ::testing::Test {
 
 const QStringList kCreation{"create NotchController",       "create NowPlayingManager", "create PomodoroManager",
                             "take AppSettings",             "create DropActionsController", "create SystemHUDManager",
-                            "create TranslateModel",        "create BluetoothManager",
-                            "create CalendarManager"};
+                            "create TranslateModel",        "create QuickTranslateController",
+                            "create BluetoothManager",      "create CalendarManager"};
 
 }  // namespace
 
@@ -78,6 +81,7 @@ TEST_F(AppDelegateTest, CreationOrderAndFirstLaunch) {
   d->applicationDidFinishLaunching();
   const QStringList launch{"launch accessory",       "launch clearStale",        "launch sources",
                            "launch setupWindow",     "launch sources.alerts",    "launch hud.start",
+                           "launch quickTranslate.start",
                            "launch setupMouseMonitor", "launch alerts.start",    "launch permissions.granted",
                            "launch onboarding",      "launch alerts.onAnswer",   "launch presence",
                            "launch countdown",       "launch ringing",           "launch calendar",

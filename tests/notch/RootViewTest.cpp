@@ -322,9 +322,9 @@ TEST(PanelBodyTest, RoutingTable) {
   }
   EXPECT_EQ(PanelBody::pageView(QStringLiteral("translate"), false), QStringLiteral("PanelEmpty"));
 
-  // Without the translation framework: what the page needs.
+  // Translation runs on this machine: the page is always there.
   EXPECT_EQ(PanelBody::route(QStringLiteral("translate")),
-            (PanelBody::Route{"PanelEmpty", {}, "translate", "translate.needs15"}));
+            (PanelBody::Route{"TranslateView", QUrl("qrc:/translate/TranslateView.qml"), {}, {}}));
   const PanelBody::Route empty{"PanelEmpty", {}, "square.grid.2x2", "view.empty"};
   EXPECT_EQ(PanelBody::route(QStringLiteral("Media")), empty);
   EXPECT_EQ(PanelBody::route(QStringLiteral("whatever")), empty);
@@ -345,8 +345,8 @@ TEST(PanelBodyTest, QmlRouteCleansTheStoredParts) {
   EXPECT_EQ(PanelRoutes::route("stats", stored).value("parts").toStringList().size(), 8);
   EXPECT_EQ(PanelRoutes::route("notes", {}).value("parts").toStringList(), (QStringList{"list", "editor"}));
   const QVariantMap t = PanelRoutes::route("translate", {});
-  EXPECT_EQ(t.value("emptyTitle").toString(), L(QStringLiteral("translate.needs15")));
-  EXPECT_EQ(t.value("emptyIcon").toString(), QStringLiteral("translate"));
+  EXPECT_EQ(t.value("emptyTitle").toString(), QString());
+  EXPECT_EQ(t.value("parts").toStringList(), (QStringList{"source", "target"}));
 }
 
 // --- The drawn notch, offscreen.
