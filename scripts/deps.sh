@@ -20,6 +20,7 @@ PACKAGES=(
   xserver-xorg-core xserver-xorg-video-dummy
   dbus dbus-x11 python3-dbusmock python3-dbus python3-gi
   pulseaudio mpv mpv-mpris playerctl sox stress-ng
+  apertium apertium-eng-spa libcld2-dev at-spi2-core zenity xclip fonts-tlwg-loma-otf fonts-lohit-deva
 )
 
 missing=()

@@ -74,6 +74,8 @@ NotchPopupWindow {
                     width: parent.width - 30
                     text: row.modelData.title || ""
                     textFormat: Text.PlainText
+                    // Titles in a right-to-left script line up with the others.
+                    horizontalAlignment: Text.AlignLeft
                     font.pointSize: PanelBlocks.pt(13)
                     color: "white"
                     elide: Text.ElideRight

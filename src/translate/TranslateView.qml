@@ -135,12 +135,14 @@ Item {
                     anchors.fill: parent
                     visible: !page.editing
                     contentWidth: width
-                    contentHeight: editor.implicitHeight
+                    contentHeight: editor.height
                     boundsBehavior: Flickable.StopAtBounds
                     TextEdit {
                         id: editor
                         objectName: "editor"
                         width: editorFlick.width
+                        // The whole area takes clicks into the text.
+                        height: Math.max(implicitHeight, editorFlick.height)
                         text: page.model ? page.model.sourceText : ""
                         textFormat: TextEdit.PlainText
                         wrapMode: TextEdit.Wrap

@@ -15,10 +15,13 @@
 #include "settings/SettingsWindowController.h"
 #include "shelf/NotchDropWindow.h"
 #include "support/FakeClock.h"
+#include "support/FakeCopyKeys.h"
 #include "support/FakePointer.h"
 #include "support/FakeScreens.h"
 #include "support/FakeTranslation.h"
 #include "support/FakeWindowShaper.h"
+#include "translate/QuickTranslatePopup.h"
+#include "translate/QuickTranslateState.h"
 #include "translate/TranslateModel.h"
 
 using namespace pebra;
@@ -42,8 +45,9 @@ class AppDelegateTest : public ::testing::Test {
     platform::WindowShaping::reset();
     platform::SystemScreens::reset();
   }
-  std::unique_ptr<AppDelegate> make() {
+  std::unique_ptr<AppDelegate> make(QuickTranslateController::Environment quick = {}) {
     AppDelegate::Environment env;
+    env.quickTranslate = quick;
     env.queue = &clock;
     env.pointer = &pointer;
     env.adapterProgram = QString();  // no media adapter
@@ -151,6 +155,23 @@ TEST_F(AppDelegateTest, HoverOpensAndLeavingClosesThroughTheWindow) {
   EXPECT_FALSE(d->controller().isOpen());
   settle();
   EXPECT_TRUE(d->window()->ignoresMouseEvents());
+}
+
+TEST_F(AppDelegateTest, QuickTranslateStartsAtLaunchAndAsksTheModelForItsTarget) {
+  test::FakeCopyKeys keys;
+  test::FakeSelectionBounds bounds;
+  auto d = make({nullptr, [this] { return clock.now(); }, &keys, &bounds, [] { return QStringLiteral("Hello"); }});
+  EXPECT_FALSE(d->quickTranslate().popup());
+  d->applicationDidFinishLaunching();
+  ASSERT_TRUE(d->quickTranslate().popup());
+  EXPECT_TRUE(d->quickTranslate().watching());
+  d->translate().setTargetLang(TransLang::common().at(3));  // Français
+  keys.copy();
+  keys.copy();
+  clock.advance(QuickTranslateController::kFireDelay);  // on the delegate's queue
+  ASSERT_TRUE(bounds.answer(std::nullopt));
+  EXPECT_EQ(d->quickTranslate().popup()->state().targetCode(), "fr");
+  EXPECT_EQ(d->quickTranslate().popup()->state().text(), "Hello");
 }
 
 TEST_F(AppDelegateTest, TranslatePageHoldsThePanelOnlyWhileATranslationCanBeTyped) {

@@ -30,6 +30,7 @@
 #include "support/TestEnv.h"
 
 using namespace pebra;
+using pebra::test::Openbox;
 using pebra::test::OwnXServer;
 using pebra::test::waitUntil;
 
@@ -46,40 +47,6 @@ bool haveTools(QString* missing) {
   }
   return true;
 }
-
-// Openbox on a server, with the tests' configuration (no key bindings) or
-// its stock one; up once it has claimed the screen.
-class Openbox {
- public:
-  Openbox(const OwnXServer& x, bool stock) : m_x(x) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", x.display());
-    m_process.setProcessEnvironment(env);
-    m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.setStandardErrorFile(QProcess::nullDevice());
-    QStringList args;
-    if (!stock) args << "--config-file" << test::fixturePath("openbox/rc.xml");
-    m_process.start("openbox", args);
-  }
-  ~Openbox() {
-    m_process.terminate();
-    if (!m_process.waitForFinished(3000)) m_process.kill();
-    m_process.waitForFinished(1000);
-  }
-  bool running() {
-    if (!m_process.waitForStarted(5000)) return false;
-    return waitUntil(
-        [&] {
-          QByteArray out;
-          return m_x.run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, &out) && out.contains("window id");
-        },
-        test::kPatienceMs);
-  }
-
- private:
-  const OwnXServer& m_x;
-  QProcess m_process;
-};
 
 // Runs this program's scene tests on the server; they must all pass.
 void runScene(const OwnXServer& x, const char* scene, const char* filter, int tests) {

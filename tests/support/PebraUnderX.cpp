@@ -150,6 +150,33 @@ PebraProcess::~PebraProcess() {
   }
 }
 
+Openbox::Openbox(const OwnXServer& x, bool stock) : m_x(x) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", x.display());
+  m_process.setProcessEnvironment(env);
+  m_process.setStandardOutputFile(QProcess::nullDevice());
+  m_process.setStandardErrorFile(QProcess::nullDevice());
+  QStringList args;
+  if (!stock) args << "--config-file" << fixturePath("openbox/rc.xml");
+  m_process.start("openbox", args);
+}
+
+Openbox::~Openbox() {
+  m_process.terminate();
+  if (!m_process.waitForFinished(3000)) m_process.kill();
+  m_process.waitForFinished(1000);
+}
+
+bool Openbox::running() {
+  if (!m_process.waitForStarted(5000)) return false;
+  return waitUntil(
+      [&] {
+        QByteArray out;
+        return m_x.run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, &out) && out.contains("window id");
+      },
+      kPatienceMs);
+}
+
 QStringList PebraProcess::environment() const {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), m_x.display());

@@ -43,6 +43,20 @@ class OwnXServer {
   QTemporaryDir m_dir;
 };
 
+// Openbox on a server, with the tests' configuration (no key bindings) or
+// its stock one; running() once it has claimed the screen. Ended with the
+// object.
+class Openbox {
+ public:
+  Openbox(const OwnXServer& x, bool stock);
+  ~Openbox();
+  bool running();
+
+ private:
+  const OwnXServer& m_x;
+  QProcess m_process;
+};
+
 // The built pebra program on an X server, with its XDG folders and session
 // bus of its own.
 class PebraProcess {
