@@ -77,8 +77,7 @@ bool XInputCopyKeys::nativeEventFilter(const QByteArray& eventType, void* messag
   }
   if (ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS && m_clicks) {
     const auto* b = reinterpret_cast<xcb_input_raw_button_press_event_t*>(ev);
-    if (b->detail >= 1 && b->detail <= 3)
-      QMetaObject::invokeMethod(this, &CopyKeys::clicked, Qt::QueuedConnection);
+    if (b->detail == 1) QMetaObject::invokeMethod(this, &CopyKeys::clicked, Qt::QueuedConnection);
   }
   return false;
 }

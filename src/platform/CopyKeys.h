@@ -7,8 +7,8 @@
 namespace pebra::platform {
 
 // Watches the whole session's keyboard for the copy key and Escape, and,
-// while asked to, its mouse buttons: only these are reported, whatever
-// window has the focus. Keys are positions on the keyboard, whatever its
+// while asked to, the left mouse button: only these are reported, whatever
+// window has the focus or the pointer. Keys are positions on the keyboard, whatever its
 // layout. Nothing else about the keys is kept.
 class CopyKeys : public QObject {
   Q_OBJECT
@@ -25,7 +25,7 @@ class CopyKeys : public QObject {
   // Starts watching the keys; false when it cannot (yet).
   virtual bool start() = 0;
   virtual bool started() const = 0;
-  // Reports presses of mouse buttons (any window) while on.
+  // Reports presses of the left mouse button (over any window) while on.
   virtual void setWatchClicks(bool on) = 0;
   // Where the pointer is now, in Qt's global coordinates.
   virtual QPointF pointer() const = 0;
@@ -38,7 +38,8 @@ class CopyKeys : public QObject {
 };
 
 // XInput raw key presses (and, while clicks are watched, raw button presses)
-// on the root window through Qt's connection. Every other key is dropped at
+// on the root window through Qt's connection, selected beside the pointer
+// monitor's. Every other key is dropped at
 // once by its key code; Control is read from the pointer's modifier state
 // when C goes down. Trusted on X11; elsewhere it never starts.
 class XInputCopyKeys : public CopyKeys, public QAbstractNativeEventFilter {
