@@ -1,7 +1,10 @@
 #include "support/PrivateDbus.h"
 
+#include <QFile>
 #include <QStandardPaths>
 #include <QUuid>
+#include <csignal>
+#include <sys/prctl.h>
 
 #include "support/TestEnv.h"
 
@@ -11,17 +14,43 @@ namespace {
 const char* variableFor(PrivateDbus::Kind k) {
   return k == PrivateDbus::Kind::Session ? "DBUS_SESSION_BUS_ADDRESS" : "DBUS_SYSTEM_BUS_ADDRESS";
 }
+
+// The session policy without any service directory.
+QString configWithoutActivation() {
+  const QString path = tempRoot() + QStringLiteral("/bus-without-activation.conf");
+  QFile f(path);
+  if (!f.exists() && f.open(QIODevice::WriteOnly)) {
+    f.write(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)");
+  }
+  return path;
+}
 }  // namespace
 
 bool PrivateDbus::available() { return !QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty(); }
 
-PrivateDbus::PrivateDbus(Kind kind) : m_kind(kind) {
+PrivateDbus::PrivateDbus(Kind kind, Activation activation) : m_kind(kind) {
   if (!available()) return;
   m_daemon.setProgram(QStringLiteral("dbus-daemon"));
-  m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                         QStringLiteral("--print-address=1")});
+  const QString config = activation == Activation::None ? QStringLiteral("--config-file=") + configWithoutActivation()
+                                                         : QStringLiteral("--session");
+  m_daemon.setArguments(
+      {config, QStringLiteral("--nofork"), QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
   m_daemon.setProcessChannelMode(QProcess::SeparateChannels);
   m_daemon.setStandardErrorFile(QProcess::nullDevice());
+  // Ends with this process, even when a test crashes.
+  m_daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
   m_daemon.start(QIODevice::ReadOnly);
   if (!m_daemon.waitForStarted(kPatienceMs)) return;
   QByteArray line;

@@ -8,12 +8,14 @@ namespace pebra::test {
 
 // A private dbus-daemon for one test: started by the constructor, killed by
 // the destructor. Its policy is the permissive session one whichever bus it
-// stands in for.
+// stands in for. With Activation::None it starts no service on demand (the
+// installed .service files are not read).
 class PrivateDbus {
  public:
   enum class Kind { Session, System };
+  enum class Activation { ServiceFiles, None };
 
-  explicit PrivateDbus(Kind kind = Kind::Session);
+  explicit PrivateDbus(Kind kind = Kind::Session, Activation activation = Activation::ServiceFiles);
   ~PrivateDbus();
   PrivateDbus(const PrivateDbus&) = delete;
   PrivateDbus& operator=(const PrivateDbus&) = delete;
