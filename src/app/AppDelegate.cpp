@@ -32,6 +32,7 @@
 #include "notch/NotchWindow.h"
 #include "notch/ScreenCoordinates.h"
 #include "notch/SideItem.h"
+#include "photos/PhotoDrive.h"
 #include "platform/Bell.h"
 #include "platform/CaptureHiding.h"
 #include "platform/PointerMonitor.h"
@@ -213,7 +214,9 @@ void AppDelegate::applicationDidFinishLaunching() {
   m_sources.alerts = &alerts();
   step(QStringLiteral("launch sources.alerts"));
 
-  // 6. The photo client's alert centre joins here (photo library).
+  // 6. The photo client reports its uploads through the alert centre.
+  PhotoDrive::shared().setAlerts(&alerts());
+  step(QStringLiteral("launch photos.alerts"));
 
   // 7.
   m_hud->start();

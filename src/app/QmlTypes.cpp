@@ -19,6 +19,7 @@ void registerQmlTypes() {
   registerKeyboardLockQmlTypes();
   registerServicesQmlTypes();
   registerTranslateQmlTypes();
+  registerPhotosQmlTypes();
 }
 
 }  // namespace pebra

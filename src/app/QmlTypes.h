@@ -21,5 +21,6 @@ void registerHudQmlTypes();
 void registerKeyboardLockQmlTypes();
 void registerServicesQmlTypes();
 void registerTranslateQmlTypes();
+void registerPhotosQmlTypes();
 
 }  // namespace pebra

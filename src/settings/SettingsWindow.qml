@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Pebra 1.0
+import "qrc:/photos"
 
 // The settings window. Its pages join as the settings are built; the menu
 // carries the application's commands.
@@ -32,6 +33,20 @@ ApplicationWindow {
                 text: (L10n.revision, window.controller.text("menu.quit"))
                 onTriggered: window.controller.quit()
             }
+        }
+    }
+
+    // The photo server's section, while the photos page's options are
+    // selected (the layout of the pages joins with the settings window).
+    Loader {
+        objectName: "photosOptions"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 20
+        active: window.controller.optionsPage === "photos"
+        sourceComponent: PhotosOptions {
+            drive: PhotoDrive
         }
     }
 }

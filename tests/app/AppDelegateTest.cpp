@@ -11,6 +11,7 @@
 #include "notch/NotchController.h"
 #include "notch/NotchGeometry.h"
 #include "notch/NotchWindow.h"
+#include "photos/PhotoDrive.h"
 #include "platform/NotificationServer.h"
 #include "settings/SettingsWindowController.h"
 #include "shelf/NotchDropWindow.h"
@@ -84,8 +85,8 @@ TEST_F(AppDelegateTest, CreationOrderAndFirstLaunch) {
   steps.clear();
   d->applicationDidFinishLaunching();
   const QStringList launch{"launch accessory",       "launch clearStale",        "launch sources",
-                           "launch setupWindow",     "launch sources.alerts",    "launch hud.start",
-                           "launch quickTranslate.start",
+                           "launch setupWindow",     "launch sources.alerts",    "launch photos.alerts",
+                           "launch hud.start",       "launch quickTranslate.start",
                            "launch setupMouseMonitor", "launch alerts.start",    "launch permissions.granted",
                            "launch onboarding",      "launch alerts.onAnswer",   "launch presence",
                            "launch countdown",       "launch ringing",           "launch calendar",
@@ -106,6 +107,7 @@ TEST_F(AppDelegateTest, CreationOrderAndFirstLaunch) {
   EXPECT_TRUE(pointer.started);
   ASSERT_TRUE(SettingsWindowController::shared().sources);
   EXPECT_EQ(SettingsWindowController::shared().sources->alerts, &d->alerts());
+  EXPECT_EQ(PhotoDrive::shared().alerts(), &d->alerts());
   EXPECT_FALSE(d->regular());
   // The drop window sits over the closed notch, 24 points wider on each side.
   ASSERT_TRUE(d->dropWindow());

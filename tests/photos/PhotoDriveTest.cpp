@@ -16,6 +16,7 @@
 #include "support/FakeClock.h"
 #include "support/FakeHttpSession.h"
 #include "support/FakeSecretStore.h"
+#include "support/PhotoDriveFakes.h"
 #include "support/TestEnv.h"
 
 namespace pebra {
@@ -34,47 +35,17 @@ const QString kChunk = "base/api/files/f1/chunk";
 Answer status(int code, QByteArray body = {}) { return HttpReply{code, std::move(body)}; }
 const Answer kUnreachable = std::nullopt;
 
-QByteArray listOf(const QStringList& ids) {
-  QJsonArray files;
-  for (const QString& id : ids) files.append(QJsonObject{{"id", id}, {"name", id + ".jpg"}, {"taken_at", 1.7e12}});
-  return QJsonDocument(QJsonObject{{"files", files}}).toJson(QJsonDocument::Compact);
-}
-
 QStringList idsOf(const QList<DrivePhoto>& photos) {
   QStringList out;
   for (const auto& p : photos) out << p.id;
   return out;
 }
 
-struct DriveTest : ::testing::Test {
-  QTemporaryDir dir;
-  test::FakeClock clock;
-  test::FakeHttpSession http;
-  test::FakeSecretStore keyring;
-  std::unique_ptr<UserDefaults> defaults;
-  std::unique_ptr<PhotoDrive> drive;
+struct DriveTest : ::testing::Test, test::PhotoDriveFakes {
+  std::unique_ptr<PhotoDrive> drive = PhotoDriveFakes::make();
 
-  void SetUp() override {
-    defaults = std::make_unique<UserDefaults>(dir.path() + "/defaults.json");
-    make();
-  }
-
-  PhotoDrive::Environment environment() {
-    PhotoDrive::Environment env;
-    env.address = QUrl("https://photos.test/base");
-    env.session = &http;
-    env.secrets = &keyring;
-    env.queue = &clock;
-    env.clock = [this] { return 1.7e9 + clock.now(); };
-    env.defaults = defaults.get();
-    env.folder = dir.path() + "/data/Pebra";
-    return env;
-  }
-  void make() { drive = std::make_unique<PhotoDrive>(environment()); }
-
+  void make() { drive = PhotoDriveFakes::make(); }
   QString file() const { return drive->cacheFile(); }
-  bool hasPassword() const { return keyring.items.contains(test::FakeSecretStore::name(PhotoPassword::item())); }
-  void storePassword(const QString& pw) { keyring.items.insert(test::FakeSecretStore::name(PhotoPassword::item()), pw); }
 
   bool settle() {
     return QTest::qWaitFor([&] { return !drive->loading(); }, test::kPatienceMs);
