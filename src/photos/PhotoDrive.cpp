@@ -18,13 +18,13 @@
 #include "app/UserDefaults.h"
 #include "photos/PhotoPassword.h"
 #include "photos/PhotoTask.h"
-#include "platform/HttpSession.h"
+#include "platform/HttpsClient.h"
 #include "platform/SecretStore.h"
 
 namespace pebra {
 
-using platform::HttpReply;
-using platform::HttpRequest;
+using platform::HttpsRequest;
+using platform::HttpsResponse;
 
 namespace {
 
@@ -132,12 +132,10 @@ PhotoDrive::PhotoDrive(Environment env, QObject* parent)
   if (m_env.session) {
     m_session = m_env.session;
   } else {
-    platform::QtHttpSession::Options options;
-    options.cacheFolder = m_env.cacheFolder.isEmpty() ? cacheFolder() : m_env.cacheFolder;
-    options.cacheBytes = kCacheBytes;
-    options.idleTimeoutMs = kIdleTimeoutMs;
-    options.authorities = m_env.authorities;
-    m_ownSession = std::make_unique<platform::QtHttpSession>(options);
+    m_ownSession = std::make_unique<platform::QtHttpsClient>(
+        platform::QtHttpsClient::Limits{kReplyLimit, kTimeoutMs, kIdleTimeoutMs});
+    m_ownSession->setDiskCache(m_env.cacheFolder.isEmpty() ? cacheFolder() : m_env.cacheFolder, kCacheBytes);
+    if (m_env.authorities) m_ownSession->setCaCertificates(*m_env.authorities);
     m_session = m_ownSession.get();
   }
   m_images.setMaxCost(kImageCacheCost);
@@ -284,13 +282,13 @@ void PhotoDrive::signOut() {
 
 void PhotoDrive::authenticate(const QString& password, std::function<void(std::optional<Failure>)> done) {
   const std::optional<QUrl> url = endpoint(PhotoPath::of("api/login"));
-  HttpRequest request;
-  request.method = HttpRequest::Method::post;
+  HttpsRequest request;
+  request.method = HttpsRequest::Method::post;
   request.url = url.value_or(QUrl());
   request.contentType = "application/json";
   request.body = QJsonDocument(QJsonObject{{QStringLiteral("password"), password}}).toJson(QJsonDocument::Compact);
   request.timeoutMs = kTimeoutMs;
-  send(request, nullptr, [done = std::move(done)](std::optional<HttpReply> reply, bool cancelled) {
+  send(request, nullptr, [done = std::move(done)](std::optional<HttpsResponse> reply, bool cancelled) {
     if (cancelled) return done(Failure::cancellation());
     if (!reply) return done(Failure::of(Problem::offline));
     if (reply->status == 200) return done(std::nullopt);
@@ -325,9 +323,9 @@ void PhotoDrive::loginEnded(std::optional<Failure> failure, quint64 generation) 
 
 // --- requests --------------------------------------------------------------
 
-void PhotoDrive::send(const HttpRequest& request, const std::shared_ptr<PhotoTask>& task,
-                      std::function<void(std::optional<HttpReply>, bool)> done) {
-  auto finish = std::make_shared<std::function<void(std::optional<HttpReply>, bool)>>(std::move(done));
+void PhotoDrive::send(const HttpsRequest& request, const std::shared_ptr<PhotoTask>& task,
+                      std::function<void(std::optional<HttpsResponse>, bool)> done) {
+  auto finish = std::make_shared<std::function<void(std::optional<HttpsResponse>, bool)>>(std::move(done));
   if (task && task->cancelled()) {
     QTimer::singleShot(0, this, [finish] { (*finish)(std::nullopt, true); });
     return;
@@ -341,7 +339,7 @@ void PhotoDrive::send(const HttpRequest& request, const std::shared_ptr<PhotoTas
     });
   }
   std::weak_ptr<PhotoTask> weak = task;
-  m_session->send(request, context, [context, weak, finish](std::optional<HttpReply> reply) {
+  m_session->send(request, context, [context, weak, finish](std::optional<HttpsResponse> reply) {
     if (auto t = weak.lock()) t->end();
     context->deleteLater();
     (*finish)(std::move(reply), false);
@@ -349,7 +347,7 @@ void PhotoDrive::send(const HttpRequest& request, const std::shared_ptr<PhotoTas
 }
 
 struct PhotoDrive::GetRun {
-  HttpRequest request;
+  HttpsRequest request;
   std::shared_ptr<PhotoTask> task;
   bool renewed = false;
   std::function<void(Outcome)> done;
@@ -364,7 +362,7 @@ void PhotoDrive::get(const PhotoPath& path, bool fresh, std::function<void(Outco
   }
   auto run = std::make_shared<GetRun>();
   run->request.url = *url;
-  run->request.cache = fresh ? HttpRequest::Cache::network : HttpRequest::Cache::stored;
+  run->request.cache = fresh ? HttpsRequest::Cache::network : HttpsRequest::Cache::stored;
   run->request.timeoutMs = kTimeoutMs;
   run->task = std::move(task);
   run->done = std::move(done);
@@ -372,7 +370,7 @@ void PhotoDrive::get(const PhotoPath& path, bool fresh, std::function<void(Outco
 }
 
 void PhotoDrive::getTry(const std::shared_ptr<GetRun>& run) {
-  send(run->request, run->task, [this, run](std::optional<HttpReply> reply, bool cancelled) {
+  send(run->request, run->task, [this, run](std::optional<HttpsResponse> reply, bool cancelled) {
     if (cancelled) return run->done(Outcome::failed(Failure::cancellation()));
     if (!reply) return run->done(Outcome::failed(Failure::of(Problem::offline)));
     if (reply->status == 200) return run->done(Outcome::ok(std::move(reply->body)));
@@ -389,7 +387,7 @@ void PhotoDrive::getTry(const std::shared_ptr<GetRun>& run) {
 }
 
 struct PhotoDrive::PostRun {
-  HttpRequest request;
+  HttpsRequest request;
   std::shared_ptr<PhotoTask> task;
   int attempt = 0;
   bool renewed = false;
@@ -407,7 +405,7 @@ void PhotoDrive::post(const PhotoPath& path, const QByteArray& body, const QByte
     return;
   }
   auto run = std::make_shared<PostRun>();
-  run->request.method = HttpRequest::Method::post;
+  run->request.method = HttpsRequest::Method::post;
   run->request.url = *url;
   run->request.body = body;
   run->request.contentType = type;
@@ -418,7 +416,7 @@ void PhotoDrive::post(const PhotoPath& path, const QByteArray& body, const QByte
 }
 
 void PhotoDrive::postTry(const std::shared_ptr<PostRun>& run) {
-  send(run->request, run->task, [this, run](std::optional<HttpReply> reply, bool cancelled) {
+  send(run->request, run->task, [this, run](std::optional<HttpsResponse> reply, bool cancelled) {
     if (cancelled) return run->done(Outcome::failed(Failure::cancellation()));
     if (!reply) return postTransferFailed(run);
     const int status = reply->status;

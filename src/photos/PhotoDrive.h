@@ -27,10 +27,11 @@ class UserDefaults;
 class WorkQueue;
 
 namespace platform {
-class HttpSession;
+class HttpsClient;
+class QtHttpsClient;
 class SecretStore;
-struct HttpReply;
-struct HttpRequest;
+struct HttpsResponse;
+struct HttpsRequest;
 }  // namespace platform
 
 // A path on the photo server, one segment at a time; each segment goes into
@@ -111,7 +112,7 @@ class PhotoDrive : public QObject {
   // What a test replaces; the defaults are the process's own.
   struct Environment {
     std::optional<QUrl> address;                 // address() when none
-    platform::HttpSession* session = nullptr;    // a session of the client's own when none (not owned)
+    platform::HttpsClient* session = nullptr;    // a session of the client's own when none (not owned)
     platform::SecretStore* secrets = nullptr;    // platform::Secrets::get() when none (not owned)
     WorkQueue* queue = nullptr;                  // the event loop's timers when none
     std::function<double()> clock;               // seconds since 1970 by the wall clock when none
@@ -122,6 +123,7 @@ class PhotoDrive : public QObject {
   };
 
   static constexpr qint64 kCacheBytes = 419430400;     // the disk cache
+  static constexpr qint64 kReplyLimit = 512LL << 20;   // the largest reply body taken
   static constexpr qint64 kImageCacheCost = 41943040;  // `images`, in bytes of 32-bit pixels
   static constexpr int kIdleTimeoutMs = 40 * 1000;
   static constexpr int kTimeoutMs = 60 * 1000;
@@ -193,7 +195,7 @@ class PhotoDrive : public QObject {
   std::optional<QUrl> endpoint(const PhotoPath& path, const std::optional<QString>& query = std::nullopt) const;
   // The cache file, "photos.json" in the folder.
   QString cacheFile() const;
-  platform::HttpSession& session() { return *m_session; }
+  platform::HttpsClient& session() { return *m_session; }
 
   // --- sign-in and sign-out ---------------------------------------------
   // Starts a sign-in with the password as typed; ignored while loading or
@@ -212,8 +214,8 @@ class PhotoDrive : public QObject {
   // --- requests -----------------------------------------------------------
   // Carries out one request on the session: the reply, none for a transfer
   // failure (offline), or cancellation when `task` is cancelled first.
-  void send(const platform::HttpRequest& request, const std::shared_ptr<PhotoTask>& task,
-            std::function<void(std::optional<platform::HttpReply>, bool cancelled)> done);
+  void send(const platform::HttpsRequest& request, const std::shared_ptr<PhotoTask>& task,
+            std::function<void(std::optional<platform::HttpsResponse>, bool cancelled)> done);
   // GET of a path: the body of a 200 reply. `fresh` skips the disk cache;
   // otherwise a stored reply answers whatever its age. One renewal after a 401.
   void get(const PhotoPath& path, bool fresh, std::function<void(Outcome)> done,
@@ -261,8 +263,8 @@ class PhotoDrive : public QObject {
   std::optional<QList<DrivePhoto>> readCacheFile() const;
 
   Environment m_env;
-  std::unique_ptr<platform::HttpSession> m_ownSession;
-  platform::HttpSession* m_session = nullptr;
+  std::unique_ptr<platform::QtHttpsClient> m_ownSession;
+  platform::HttpsClient* m_session = nullptr;
   platform::SecretStore* m_secrets = nullptr;
   WorkQueue* m_queue = nullptr;
   UserDefaults* m_defaults = nullptr;

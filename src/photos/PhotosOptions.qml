@@ -53,12 +53,12 @@ ColumnLayout {
                 ColumnLayout {
                     spacing: 2
                     Label {
-                        text: PhotosSection.text("photos.connected")
+                        text: (L10n.revision, PhotosSection.text("photos.connected"))
                         textFormat: Text.PlainText
                     }
                     Label {
                         objectName: "photosDetail"
-                        text: PhotosSection.detail(section.loading, section.count)
+                        text: (L10n.revision, PhotosSection.detail(section.loading, section.count))
                         textFormat: Text.PlainText
                         font.pointSize: section.caption
                         color: section.secondary
@@ -67,13 +67,13 @@ ColumnLayout {
                 Item { Layout.fillWidth: true }
                 Button {
                     objectName: "photosRefresh"
-                    text: PhotosSection.text("photos.refresh")
+                    text: (L10n.revision, PhotosSection.text("photos.refresh"))
                     enabled: !section.loading
                     onClicked: section.drive.refresh(true)
                 }
                 Button {
                     objectName: "photosSignOut"
-                    text: PhotosSection.text("photos.signOut")
+                    text: (L10n.revision, PhotosSection.text("photos.signOut"))
                     onClicked: section.drive.signOut()
                 }
             }
@@ -87,14 +87,14 @@ ColumnLayout {
                     objectName: "photosPassword"
                     Layout.fillWidth: true
                     echoMode: TextInput.Password
-                    placeholderText: PhotosSection.text("photos.password")
+                    placeholderText: (L10n.revision, PhotosSection.text("photos.password"))
                     text: section.password
                     onTextEdited: section.password = text
                     onAccepted: section.submit()
                 }
                 Button {
                     objectName: "photosSignIn"
-                    text: PhotosSection.text("photos.signIn")
+                    text: (L10n.revision, PhotosSection.text("photos.signIn"))
                     enabled: PhotosSection.canSubmit(section.password, section.loading)
                     onClicked: section.submit()
                 }
@@ -104,7 +104,7 @@ ColumnLayout {
                 objectName: "photosProblem"
                 visible: text !== ""
                 Layout.fillWidth: true
-                text: PhotosSection.problemText(section.problem)
+                text: (L10n.revision, PhotosSection.problemText(section.problem))
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pointSize: section.caption
@@ -115,7 +115,7 @@ ColumnLayout {
 
     Label {
         Layout.fillWidth: true
-        text: PhotosSection.text("photos.privacy")
+        text: (L10n.revision, PhotosSection.text("photos.privacy"))
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pointSize: section.caption

@@ -1,6 +1,8 @@
 #include "platform/HttpsClient.h"
 
 #include <QCoreApplication>
+#include <QNetworkCookieJar>
+#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -20,41 +22,103 @@ bool transportError(QNetworkReply::NetworkError e) {
 
 }  // namespace
 
+void HttpsClient::get(const QUrl& url, QObject* context, Done done) {
+  HttpsRequest request;
+  request.url = url;
+  send(request, context, std::move(done));
+}
+
+// Cookies in memory only, forgotten on request.
+class QtHttpsClient::Cookies : public QNetworkCookieJar {
+ public:
+  using QNetworkCookieJar::QNetworkCookieJar;
+  void clear() { setAllCookies({}); }
+};
+
+// Keeps every 200 reply it is handed, whatever its cache headers say, and
+// nothing else.
+class QtHttpsClient::Cache : public QNetworkDiskCache {
+ public:
+  using QNetworkDiskCache::QNetworkDiskCache;
+  QIODevice* prepare(const QNetworkCacheMetaData& metaData) override {
+    if (metaData.attributes().value(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return nullptr;
+    QNetworkCacheMetaData kept = metaData;
+    kept.setSaveToDisk(true);
+    return QNetworkDiskCache::prepare(kept);
+  }
+};
+
 QtHttpsClient::QtHttpsClient() : QtHttpsClient(Limits{}) {}
 
 QtHttpsClient::QtHttpsClient(Limits limits, QObject* parent) : HttpsClient(parent), m_limits(limits) {
   if (QCoreApplication* app = QCoreApplication::instance())
-    connect(app, &QCoreApplication::aboutToQuit, this, [this] { m_network.reset(); });
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+      m_cookies = nullptr;
+      m_cache = nullptr;
+      m_network.reset();
+    });
 }
+
+QtHttpsClient::~QtHttpsClient() = default;
 
 QNetworkAccessManager& QtHttpsClient::network() {
   if (!m_network) {
     m_network = std::make_unique<QNetworkAccessManager>();
     m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     m_network->setStrictTransportSecurityEnabled(false);
+    m_cookies = new Cookies(m_network.get());
+    m_network->setCookieJar(m_cookies);
+    if (!m_cacheFolder.isEmpty()) {
+      m_cache = new Cache(m_network.get());
+      m_cache->setCacheDirectory(m_cacheFolder);
+      m_cache->setMaximumCacheSize(m_cacheBytes);
+      m_network->setCache(m_cache);
+    }
   }
   return *m_network;
 }
 
 void QtHttpsClient::setCaCertificates(const QList<QSslCertificate>& certificates) { m_authorities = certificates; }
 
-void QtHttpsClient::get(const QUrl& url, QObject* context, Done done) {
+void QtHttpsClient::setDiskCache(const QString& folder, qint64 bytes) {
+  m_cacheFolder = folder;
+  m_cacheBytes = bytes;
+}
+
+QNetworkReply* QtHttpsClient::start(const HttpsRequest& request, bool fromCacheOnly) {
+  QNetworkRequest r(request.url);
+  if (m_limits.idleTimeoutMs > 0) r.setTransferTimeout(m_limits.idleTimeoutMs);
+  if (!request.contentType.isEmpty()) r.setRawHeader("content-type", request.contentType);
+  const bool stored = request.cache == HttpsRequest::Cache::stored && request.method == HttpsRequest::Method::get;
+  r.setAttribute(QNetworkRequest::CacheSaveControlAttribute, stored);
+  r.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                 fromCacheOnly ? QNetworkRequest::AlwaysCache : QNetworkRequest::AlwaysNetwork);
+  if (m_authorities) {
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.setCaCertificates(*m_authorities);
+    r.setSslConfiguration(ssl);
+  }
+  QNetworkAccessManager& n = network();
+  return request.method == HttpsRequest::Method::post ? n.post(r, request.body) : n.get(r);
+}
+
+void QtHttpsClient::send(const HttpsRequest& request, QObject* context, Done done) {
+  const QUrl& url = request.url;
   if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
     QTimer::singleShot(0, context, [done = std::move(done)] { done(std::nullopt); });
     return;
   }
-  QNetworkRequest request(url);
-  request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-  if (m_authorities) {
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    ssl.setCaCertificates(*m_authorities);
-    request.setSslConfiguration(ssl);
-  }
-  QNetworkReply* reply = network().get(request);
+  const bool cacheFirst = request.cache == HttpsRequest::Cache::stored &&
+                          request.method == HttpsRequest::Method::get && !m_cacheFolder.isEmpty();
+  watch(start(request, cacheFirst), request, cacheFirst, context, std::move(done));
+}
+
+void QtHttpsClient::watch(QNetworkReply* reply, const HttpsRequest& request, bool fromCacheOnly, QObject* context,
+                          Done done) {
   struct State {
     QByteArray body;
     bool failed = false;
+    bool timedOut = false;
   };
   auto state = std::make_shared<State>();
   const qint64 maxBytes = m_limits.maxBytes;
@@ -65,8 +129,11 @@ void QtHttpsClient::get(const QUrl& url, QObject* context, Done done) {
 
   auto* deadline = new QTimer(reply);
   deadline->setSingleShot(true);
-  connect(deadline, &QTimer::timeout, reply, fail);
-  deadline->start(m_limits.timeoutMs);
+  connect(deadline, &QTimer::timeout, reply, [state, fail] {
+    state->timedOut = true;
+    fail();
+  });
+  deadline->start(request.timeoutMs > 0 ? request.timeoutMs : m_limits.timeoutMs);
 
   connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, fail] {
     bool ok = false;
@@ -82,19 +149,41 @@ void QtHttpsClient::get(const QUrl& url, QObject* context, Done done) {
   connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
   // The context may be on its way out (its destroyed() aborts the transfer).
   QPointer<QObject> alive(context);
-  connect(reply, &QNetworkReply::finished, context, [reply, state, maxBytes, alive, done = std::move(done)] {
-    if (!alive) return;
-    if (!state->failed && reply->bytesAvailable() > 0) {
-      state->body += reply->read(maxBytes + 1 - state->body.size());
-      if (state->body.size() > maxBytes) state->failed = true;
-    }
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (state->failed || transportError(reply->error()) || !status.isValid()) {
-      done(std::nullopt);
-      return;
-    }
-    done(HttpsResponse{status.toInt(), std::move(state->body)});
-  });
+  QPointer<QtHttpsClient> self(this);
+  connect(reply, &QNetworkReply::finished, context,
+          [reply, request, fromCacheOnly, state, maxBytes, alive, self, done = std::move(done)]() mutable {
+            if (!alive) return;
+            if (!state->failed && reply->bytesAvailable() > 0) {
+              state->body += reply->read(maxBytes + 1 - state->body.size());
+              if (state->body.size() > maxBytes) state->failed = true;
+            }
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            const bool failed = state->failed || transportError(reply->error()) || !status.isValid();
+            if (failed && fromCacheOnly && !state->timedOut && self) {
+              // Nothing stored for it: ask the network.
+              self->watch(self->start(request, false), request, false, alive, std::move(done));
+              return;
+            }
+            if (failed) {
+              done(std::nullopt);
+              return;
+            }
+            done(HttpsResponse{status.toInt(), std::move(state->body)});
+          });
+}
+
+void QtHttpsClient::clearCookies() {
+  if (m_cookies) m_cookies->clear();
+}
+
+void QtHttpsClient::clearCache() {
+  // A cache not opened in this process yet is opened to be emptied.
+  if (!m_cache && !m_cacheFolder.isEmpty()) network();
+  if (m_cache) m_cache->clear();
+}
+
+QList<QNetworkCookie> QtHttpsClient::cookiesFor(const QUrl& url) const {
+  return m_cookies ? m_cookies->cookiesForUrl(url) : QList<QNetworkCookie>{};
 }
 
 }  // namespace pebra::platform

@@ -14,7 +14,7 @@
 #include "photos/PhotoPassword.h"
 #include "photos/PhotoTask.h"
 #include "support/FakeClock.h"
-#include "support/FakeHttpSession.h"
+#include "support/FakeHttps.h"
 #include "support/FakeSecretStore.h"
 #include "support/PhotoDriveFakes.h"
 #include "support/TestEnv.h"
@@ -22,17 +22,17 @@
 namespace pebra {
 namespace {
 
-using platform::HttpReply;
-using platform::HttpRequest;
+using platform::HttpsResponse;
+using platform::HttpsRequest;
 using Problem = PhotoDrive::Problem;
 using Failure = PhotoDrive::Failure;
-using Answer = test::FakeHttpSession::Answer;
+using Answer = test::FakeHttps::Answer;
 
 const QString kLogin = "base/api/login";
 const QString kList = "base/api/list";
 const QString kChunk = "base/api/files/f1/chunk";
 
-Answer status(int code, QByteArray body = {}) { return HttpReply{code, std::move(body)}; }
+Answer status(int code, QByteArray body = {}) { return HttpsResponse{code, std::move(body)}; }
 const Answer kUnreachable = std::nullopt;
 
 QStringList idsOf(const QList<DrivePhoto>& photos) {
@@ -88,7 +88,7 @@ TEST_F(DriveTest, SignInOutcomes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    http = {};
+    http.reset();
     keyring = {};
     keyring.present = c.keyringPresent;
     defaults->remove("photosSignedIn");
@@ -104,9 +104,9 @@ TEST_F(DriveTest, SignInOutcomes) {
     EXPECT_EQ(drive->signedIn(), c.signedIn);
     EXPECT_EQ(defaults->contains("photosSignedIn"), c.signedIn);
     EXPECT_EQ(hasPassword(), c.signedIn);
-    ASSERT_GE(http.sent.size(), 1);
-    const HttpRequest& login = http.sent.first();
-    EXPECT_EQ(login.method, HttpRequest::Method::post);
+    ASSERT_GE(http.sent().size(), 1);
+    const HttpsRequest login = http.sent().first();
+    EXPECT_EQ(login.method, HttpsRequest::Method::post);
     EXPECT_EQ(login.url.toString(), "https://photos.test/base/api/login");
     EXPECT_EQ(login.contentType, "application/json");
     EXPECT_EQ(login.body, R"({"password":"pw "})");  // as typed, not trimmed
@@ -116,7 +116,7 @@ TEST_F(DriveTest, SignInOutcomes) {
       EXPECT_TRUE(defaults->boolValue("photosSignedIn"));
       EXPECT_EQ(idsOf(drive->photos()), (QStringList{"p1", "p2"}));
       EXPECT_EQ(http.paths(), (QStringList{kLogin, kList}));
-      EXPECT_EQ(http.sent.at(1).cache, HttpRequest::Cache::network);  // the list is always fetched fresh
+      EXPECT_EQ(http.sent().at(1).cache, HttpsRequest::Cache::network);  // the list is always fetched fresh
       drive->waitForFiles();
       QFile f(file());
       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -132,17 +132,17 @@ TEST_F(DriveTest, EmptyPasswordAndSecondSignInAreIgnored) {
   drive->signIn("");
   EXPECT_FALSE(drive->loading());
   QTest::qWait(0);
-  EXPECT_TRUE(http.sent.isEmpty());
+  EXPECT_TRUE(http.sent().isEmpty());
 
   http.holding = true;
   http.script(kLogin, {status(401)});
   drive->signIn("first");
   drive->signIn("second");
-  EXPECT_EQ(http.sent.size(), 1);
+  EXPECT_EQ(http.sent().size(), 1);
   http.release();
   ASSERT_TRUE(settle());
   EXPECT_EQ(drive->problem(), Problem::password);
-  EXPECT_EQ(http.sent.size(), 1);
+  EXPECT_EQ(http.sent().size(), 1);
   // A new attempt clears the old problem at once.
   http.holding = false;
   drive->signIn("again");
@@ -190,7 +190,7 @@ TEST_F(DriveTest, ConcurrentRefusalsShareOneLogin) {
   EXPECT_EQ(http.count(kLogin), 1);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(http.count(QString("base/api/files/t%1/thumbnail").arg(i)), 2);
   EXPECT_EQ(keyring.reads, 1);
-  EXPECT_EQ(http.sent.first().cache, HttpRequest::Cache::stored);
+  EXPECT_EQ(http.sent().first().cache, HttpsRequest::Cache::stored);
 }
 
 TEST_F(DriveTest, RenewalOutcomesForAGet) {
@@ -213,7 +213,7 @@ TEST_F(DriveTest, RenewalOutcomesForAGet) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    http = {};
+    http.reset();
     keyring = {};
     defaults->setValue("photosSignedIn", true);
     defaults->setValue("photosServer", "https://photos.test/base");
@@ -253,9 +253,9 @@ struct PostTest : DriveTest {
     QList<double> out;
     while (idle() && !got) {
       const double before = clock.now();
-      const int sends = int(http.sent.size());
+      const int sends = int(http.sent().size());
       // Step to the moment the next send goes out.
-      while (int(http.sent.size()) == sends && clock.pending() > 0) clock.advance(0.5);
+      while (int(http.sent().size()) == sends && clock.pending() > 0) clock.advance(0.5);
       out << clock.now() - before;
     }
     return out;
@@ -279,7 +279,7 @@ TEST_F(PostTest, BackOffWaits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    http = {};
+    http.reset();
     http.script(kChunk, c.replies);
     start();
     EXPECT_EQ(waits(), c.waits);
@@ -296,7 +296,7 @@ TEST_F(PostTest, RecoversAfterAWait) {
   EXPECT_EQ(waits(), QList<double>{2});
   ASSERT_TRUE(got && got->succeeded());
   EXPECT_EQ(*got->body, "{}");
-  const HttpRequest& r = http.sent.last();
+  const HttpsRequest r = http.sent().last();
   EXPECT_EQ(r.url.toString(QUrl::FullyEncoded), "https://photos.test/base/api/files/f1/chunk?idx=0");
   EXPECT_EQ(r.contentType, "application/octet-stream");
   EXPECT_EQ(r.body, "piece");
@@ -306,13 +306,13 @@ TEST_F(PostTest, RecoversAfterAWait) {
 TEST_F(PostTest, OtherStatusesFailAtOnce) {
   for (int code : {400, 404, 409, 413, 204, 201, 302}) {
     SCOPED_TRACE(code);
-    http = {};
+    http.reset();
     http.script(kChunk, {status(code)});
     start();
     ASSERT_TRUE(idle());
     ASSERT_TRUE(got);
     EXPECT_EQ(got->failure, Failure::of(Problem::server));
-    EXPECT_EQ(http.sent.size(), 1);
+    EXPECT_EQ(http.sent().size(), 1);
     EXPECT_EQ(clock.pending(), 0);
   }
 }
@@ -329,7 +329,7 @@ TEST_F(PostTest, OneRenewalWithoutAWait) {
 
   // Refused again after the renewal: server. A renewal that cannot reach
   // the server counts as a failed attempt and waits.
-  http = {};
+  http.reset();
   http.script(kLogin, {status(200)});
   http.script(kChunk, {status(401), status(401)});
   start();
@@ -337,7 +337,7 @@ TEST_F(PostTest, OneRenewalWithoutAWait) {
   ASSERT_TRUE(got);
   EXPECT_EQ(got->failure, Failure::of(Problem::server));
 
-  http = {};
+  http.reset();
   http.script(kLogin, {kUnreachable});
   http.script(kChunk, {status(401), status(200)});
   start();
@@ -356,19 +356,19 @@ TEST_F(PostTest, CancellationEndsTheWaitAndStopsTheSends) {
   EXPECT_TRUE(got->failure.cancelled);
   EXPECT_EQ(clock.pending(), 0);
   clock.advance(60);
-  EXPECT_EQ(http.sent.size(), 1);
+  EXPECT_EQ(http.sent().size(), 1);
 
   // A cancelled task sends nothing; one cancelled in flight ends at once.
-  http = {};
+  http.reset();
   start();
   ASSERT_TRUE(idle());
   EXPECT_TRUE(got->failure.cancelled);
-  EXPECT_TRUE(http.sent.isEmpty());
+  EXPECT_TRUE(http.sent().isEmpty());
 
   task = PhotoTask::make();
   http.holding = true;
   start();
-  ASSERT_EQ(http.sent.size(), 1);
+  ASSERT_EQ(http.sent().size(), 1);
   task->cancel();
   ASSERT_TRUE(got);
   EXPECT_TRUE(got->failure.cancelled);
@@ -386,7 +386,7 @@ TEST_F(PostTest, UnusableAddressesFailWithoutARequest) {
   const auto outcome = run([&](auto done) { drive->get(PhotoPath::item("", "raw"), false, done); });
   ASSERT_TRUE(outcome);
   EXPECT_EQ(outcome->failure, Failure::of(Problem::server));
-  EXPECT_TRUE(http.sent.isEmpty());
+  EXPECT_TRUE(http.sent().isEmpty());
 }
 
 // --- the list -------------------------------------------------------------------

@@ -14,7 +14,7 @@
 #include "photos/PhotoDrive.h"
 #include "photos/PhotoPassword.h"
 #include "photos/PhotoTask.h"
-#include "platform/HttpSession.h"
+#include "platform/HttpsClient.h"
 #include "platform/SecretStore.h"
 #include "support/FakeClock.h"
 #include "support/KeyringDaemon.h"

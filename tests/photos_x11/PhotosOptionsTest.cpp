@@ -20,7 +20,7 @@
 namespace pebra {
 namespace {
 
-using platform::HttpReply;
+using platform::HttpsResponse;
 
 const QString kLogin = "base/api/login";
 const QString kList = "base/api/list";
@@ -88,11 +88,11 @@ TEST_F(SectionTest, SignedOutStates) {
   item("photosPassword")->forceActiveFocus();
   QTest::keyClick(&window, Qt::Key_Return);
   EXPECT_FALSE(drive->loading());
-  EXPECT_TRUE(http.sent.isEmpty());
+  EXPECT_TRUE(http.sent().isEmpty());
 
   // Typing enables "Sign in"; Return hands the password over and empties the field.
   http.holding = true;
-  http.script(kLogin, {HttpReply{401, {}}});
+  http.script(kLogin, {HttpsResponse{401, {}}});
   type("secret");
   EXPECT_EQ(text("photosPassword"), "secret");
   EXPECT_TRUE(enabled("photosSignIn"));
@@ -100,13 +100,13 @@ TEST_F(SectionTest, SignedOutStates) {
   QTest::keyClick(&window, Qt::Key_Return);
   EXPECT_EQ(text("photosPassword"), "");
   EXPECT_TRUE(drive->loading());
-  EXPECT_EQ(http.sent.size(), 1);
+  EXPECT_EQ(http.sent().size(), 1);
   // While the client loads, "Sign in" stays disabled even after typing again.
   type("more");
   EXPECT_FALSE(enabled("photosSignIn"));
   shoot("signing-in");
   QTest::keyClick(&window, Qt::Key_Return);
-  EXPECT_EQ(http.sent.size(), 1);
+  EXPECT_EQ(http.sent().size(), 1);
 
   // Refused: the red line, the field empty, still signed out.
   http.release();
@@ -132,8 +132,8 @@ TEST_F(SectionTest, SignedOutStates) {
 TEST_F(SectionTest, SignedInStates) {
   QStringList ids;
   for (int i = 0; i < 1234; ++i) ids << QString("p%1").arg(i);
-  http.script(kLogin, {HttpReply{200, {}}});
-  http.script(kList, {HttpReply{200, listOf(ids)}});
+  http.script(kLogin, {HttpsResponse{200, {}}});
+  http.script(kList, {HttpsResponse{200, listOf(ids)}});
   drive->signIn("pw");
   ASSERT_TRUE(settle());
   ASSERT_EQ(drive->photoCount(), 1234);
@@ -149,7 +149,7 @@ TEST_F(SectionTest, SignedInStates) {
 
   // A sync: "Loading photos", "Sync now" disabled, "Sign out" enabled.
   http.holding = true;
-  http.script(kList, {HttpReply{500, {}}});
+  http.script(kList, {HttpsResponse{500, {}}});
   QTest::mouseClick(&window, Qt::LeftButton, {}, item("photosRefresh")->mapToScene(QPointF(10, 10)).toPoint());
   EXPECT_TRUE(drive->loading());
   EXPECT_EQ(text("photosDetail"), "Loading photos");
@@ -175,8 +175,8 @@ TEST_F(SectionTest, SignedInStates) {
 TEST_F(SectionTest, ARefusedRenewalShowsTheFieldWithTheRedLine) {
   defaults->setValue("photosSignedIn", true);
   drive = make();
-  http.script(kList, {HttpReply{401, {}}});
-  http.script(kLogin, {HttpReply{401, {}}});
+  http.script(kList, {HttpsResponse{401, {}}});
+  http.script(kLogin, {HttpsResponse{401, {}}});
   storePassword("old");
   show();  // comes on screen: refresh, 401, renewal refused
   ASSERT_TRUE(settle());
@@ -190,7 +190,8 @@ TEST_F(SectionTest, OtherLanguages) {
   for (const char* code : {"vi", "zh"}) {
     SCOPED_TRACE(code);
     UserDefaults::standard().setValue("pebra.lang", QString::fromLatin1(code));
-    drive->signIn("x");  // refused by the default 404 reply: a red line
+    http.script(kLogin, {HttpsResponse{500, {}}});
+    drive->signIn("x");  // a server error: a red line
     ASSERT_TRUE(settle());
     show();
     EXPECT_EQ(text("photosHeader"), "Vistrel");
@@ -198,6 +199,11 @@ TEST_F(SectionTest, OtherLanguages) {
     EXPECT_EQ(text("photosProblem"), L("photos.server"));
     shoot(QString("signed-out-%1").arg(code));
   }
+  // A change of language while the section shows.
+  UserDefaults::standard().setValue("pebra.lang", "en");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return text("photosSignIn") == "Sign in"; }, test::kPatienceMs));
+  EXPECT_EQ(text("photosProblem"), "Vistrel answered with an error, try again later");
+  EXPECT_EQ(text("photosHeader"), "Vistrel");
 }
 
 }  // namespace

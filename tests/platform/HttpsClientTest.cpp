@@ -113,3 +113,18 @@ TEST_F(Https, WeatherSearchEndsWhenTheServerNeverAnswers) {
   EXPECT_TRUE(weather.searchedNothing());
   EXPECT_EQ(server.requests().last().path(), "/hang/v1/search");
 }
+
+TEST_F(Https, ARequestsOwnTimeLimitEndsIt) {
+  QtHttpsClient patient{QtHttpsClient::Limits{1024 * 1024, 600000}};
+  patient.setCaCertificates({server.certificate()});
+  pebra::platform::HttpsRequest request;
+  request.url = QUrl(server.base() + "/hang");
+  request.timeoutMs = 300;
+  bool done = false, failed = false;
+  patient.send(request, &context, [&](std::optional<HttpsResponse> r) {
+    done = true;
+    failed = !r;
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, pebra::test::kPatienceMs));
+  EXPECT_TRUE(failed);
+}

@@ -11,21 +11,30 @@
 
 namespace pebra::test {
 
+bool LoopbackHttps::certificateFiles(QString& certPath, QString& keyPath) {
+  const QString dir = tempRoot() + QStringLiteral("/loopback-tls");
+  certPath = dir + QStringLiteral("/cert.pem");
+  keyPath = dir + QStringLiteral("/key.pem");
+  static bool made = false;
+  if (made) return true;
+  QDir().mkpath(dir);
+  QProcess openssl;
+  openssl.start(QStringLiteral("openssl"),
+                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                 QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                 QStringLiteral("-keyout"), keyPath, QStringLiteral("-out"), certPath, QStringLiteral("-days"),
+                 QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
+                 QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")});
+  made = openssl.waitForFinished(60000) && openssl.exitCode() == 0;
+  return made;
+}
+
 bool LoopbackHttps::makeCertificate(QSslCertificate& certificate, QSslKey& key) {
   static QByteArray certPem, keyPem;
   if (certPem.isEmpty()) {
-    const QString dir = tempRoot() + QStringLiteral("/loopback-tls");
-    QDir().mkpath(dir);
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-keyout"), dir + QStringLiteral("/key.pem"), QStringLiteral("-out"),
-                   dir + QStringLiteral("/cert.pem"), QStringLiteral("-days"), QStringLiteral("2"),
-                   QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                   QStringLiteral("subjectAltName=IP:127.0.0.1")});
-    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) return false;
-    QFile c(dir + QStringLiteral("/cert.pem")), k(dir + QStringLiteral("/key.pem"));
+    QString certPath, keyPath;
+    if (!certificateFiles(certPath, keyPath)) return false;
+    QFile c(certPath), k(keyPath);
     if (!c.open(QIODevice::ReadOnly) || !k.open(QIODevice::ReadOnly)) return false;
     certPem = c.readAll();
     keyPem = k.readAll();

@@ -35,8 +35,10 @@ class LoopbackHttps : public QObject {
   // The path and query of every request, in order.
   const QList<QUrl>& requests() const { return m_requests; }
 
-  // A certificate and key for 127.0.0.1, made once per process.
+  // A certificate and key for localhost and 127.0.0.1, made once per process.
   static bool makeCertificate(QSslCertificate& certificate, QSslKey& key);
+  // The same as PEM files in the test's temporary folder.
+  static bool certificateFiles(QString& certPath, QString& keyPath);
 
  private:
   void serve(QSslSocket* socket);

@@ -11,7 +11,7 @@
 #include "photos/PhotoDrive.h"
 #include "photos/PhotoPassword.h"
 #include "support/FakeClock.h"
-#include "support/FakeHttpSession.h"
+#include "support/FakeHttps.h"
 #include "support/FakeSecretStore.h"
 
 namespace pebra::test {
@@ -22,7 +22,7 @@ namespace pebra::test {
 struct PhotoDriveFakes {
   QTemporaryDir dir;
   FakeClock clock;
-  FakeHttpSession http;
+  FakeHttps http;
   FakeSecretStore keyring;
   std::unique_ptr<UserDefaults> defaults = std::make_unique<UserDefaults>(dir.path() + "/defaults.json");
 

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <sys/prctl.h>
 
+#include "support/LoopbackHttps.h"
 #include "support/TestEnv.h"
 
 namespace pebra::test {
@@ -17,24 +18,6 @@ namespace pebra::test {
 namespace {
 
 const char* kPython = "/usr/bin/python3";
-
-// Made once per test program.
-bool makeCertificate(QString& cert, QString& key) {
-  const QString dir = tempRoot() + QStringLiteral("/photoserver-tls");
-  cert = dir + QStringLiteral("/cert.pem");
-  key = dir + QStringLiteral("/key.pem");
-  if (QFile::exists(cert) && QFile::exists(key)) return true;
-  QDir().mkpath(dir);
-  QProcess openssl;
-  openssl.setProcessChannelMode(QProcess::MergedChannels);
-  openssl.start(QStringLiteral("openssl"),
-                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                 QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                 QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert, QStringLiteral("-days"),
-                 QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                 QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")});
-  return openssl.waitForFinished(kPatienceMs) && openssl.exitCode() == 0;
-}
 
 }  // namespace
 
@@ -45,7 +28,7 @@ bool PhotoServer::available() {
 
 PhotoServer::PhotoServer(const QString& password) {
   QString cert, key;
-  if (!available() || !makeCertificate(cert, key)) return;
+  if (!available() || !LoopbackHttps::certificateFiles(cert, key)) return;
   m_authorities = QSslCertificate::fromPath(cert);
   static int serial = 0;
   m_log = tempRoot() + QStringLiteral("/photoserver-%1.jsonl").arg(++serial);

@@ -11,8 +11,8 @@
 namespace pebra::test {
 
 // The test photo server (tests/fixtures/photoserver/photoserver.py) on the
-// loopback interface, with a certificate for localhost and 127.0.0.1 made by
-// openssl in the test's temporary folder. Stopped by the destructor.
+// loopback interface, with the loopback certificate of LoopbackHttps.
+// Stopped by the destructor.
 class PhotoServer {
  public:
   explicit PhotoServer(const QString& password = QStringLiteral("pw"));
