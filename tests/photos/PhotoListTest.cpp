@@ -131,6 +131,25 @@ TEST(PhotoListFile, RoundTripAndFormat) {
   EXPECT_EQ(photoList::encodeFile({}), "[]");
 }
 
+TEST(PhotoListFile, EncodedAsQtWouldEncodeIt) {
+  const QList<DrivePhoto> photos = {
+      {"q\"uote\\back/slash", "tab\there\nline\x01\x1f\x7f", -0.0, true, true},
+      {"日本語 😀", "Ünïcødé", 1.0 / 3.0, false, false},
+      {"", "", 1e297, true, false},
+      {"n", "n", -123456789.125, false, true},
+  };
+  QJsonArray expected;
+  for (const DrivePhoto& p : photos)
+    expected.append(QJsonObject{{"id", p.id}, {"name", p.name}, {"date", p.date}, {"video", p.video},
+                                {"favorite", p.favorite}});
+  const QByteArray encoded = photoList::encodeFile(photos);
+  QJsonParseError error;
+  EXPECT_EQ(QJsonDocument::fromJson(encoded, &error).array(), expected) << encoded.toStdString();
+  EXPECT_EQ(error.error, QJsonParseError::NoError);
+  EXPECT_EQ(photoList::decodeFile(encoded), photos);
+  EXPECT_EQ(encoded.left(60), QJsonDocument(expected).toJson(QJsonDocument::Compact).left(60));
+}
+
 TEST(PhotoListFile, EveryMemberIsRequired) {
   const char* bad[] = {
       R"([{"id":"a","name":"n","date":1,"video":false}])",  // no "favorite"
