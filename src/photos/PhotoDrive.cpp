@@ -127,7 +127,7 @@ PhotoDrive::PhotoDrive(Environment env, QObject* parent)
     : QObject(parent), m_env(std::move(env)), m_loadedAt(kDistantPast), m_triedAt(kDistantPast) {
   m_available = m_env.address.has_value() || available();
   m_secrets = m_env.secrets ? m_env.secrets : &platform::Secrets::get();
-  m_queue = m_env.queue ? m_env.queue : &WorkQueue::main();
+  m_queue = m_env.queue ? m_env.queue : &PhotoTask::waits();
   m_defaults = m_env.defaults ? m_env.defaults : &UserDefaults::standard();
   if (m_env.session) {
     m_session = m_env.session;

@@ -114,7 +114,7 @@ class PhotoDrive : public QObject {
     std::optional<QUrl> address;                 // address() when none
     platform::HttpsClient* session = nullptr;    // a session of the client's own when none (not owned)
     platform::SecretStore* secrets = nullptr;    // platform::Secrets::get() when none (not owned)
-    WorkQueue* queue = nullptr;                  // the event loop's timers when none
+    WorkQueue* queue = nullptr;                  // PhotoTask::waits() when none
     std::function<double()> clock;               // seconds since 1970 by the wall clock when none
     UserDefaults* defaults = nullptr;            // UserDefaults::standard() when none
     QString folder;                              // folder() when empty

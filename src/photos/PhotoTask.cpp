@@ -3,8 +3,42 @@
 #include <utility>
 
 #include "app/PointerPolicy.h"
+#include "platform/BootTimer.h"
 
 namespace pebra {
+
+namespace {
+
+// The timer is released through the event loop, so an action may drop its
+// own work item while it runs.
+class BootTimerItem : public WorkItem {
+ public:
+  BootTimerItem(double seconds, std::function<void()> action) : m_timer(new platform::BootTimer) {
+    QObject::connect(m_timer, &platform::BootTimer::timeout, m_timer, [a = std::move(action)] { a(); });
+    m_timer->start(seconds);
+  }
+  ~BootTimerItem() override {
+    m_timer->stop();
+    m_timer->deleteLater();
+  }
+
+ private:
+  platform::BootTimer* m_timer;
+};
+
+class BootClockQueue : public WorkQueue {
+ public:
+  std::unique_ptr<WorkItem> after(double seconds, std::function<void()> action) override {
+    return std::make_unique<BootTimerItem>(seconds, std::move(action));
+  }
+};
+
+}  // namespace
+
+WorkQueue& PhotoTask::waits() {
+  static BootClockQueue queue;
+  return queue;
+}
 
 PhotoTask::~PhotoTask() = default;
 

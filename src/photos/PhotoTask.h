@@ -32,6 +32,10 @@ class PhotoTask {
   static void sleep(const std::shared_ptr<PhotoTask>& task, WorkQueue& queue, double seconds,
                     std::function<void(bool cancelled)> then);
 
+  // The queue for these waits: timers on the clock that keeps running while
+  // the computer sleeps.
+  static WorkQueue& waits();
+
  private:
   bool m_cancelled = false;
   std::function<void()> m_breakOff;
