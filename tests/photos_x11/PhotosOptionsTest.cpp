@@ -8,9 +8,9 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include "app/AppSettings.h"
 #include "app/Localization.h"
 #include "app/QmlTypes.h"
-#include "app/AppSettings.h"
 #include "app/UserDefaults.h"
 #include "settings/SettingsWindowController.h"
 #include "support/PhotoDriveFakes.h"
@@ -50,8 +50,7 @@ struct SectionTest : ::testing::Test, test::PhotoDriveFakes {
     section->setPosition({20, 20});
     window.resize(600, 260);
     window.show();
-    window.requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, test::kPatienceMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::kPatienceMs));
   }
   QQuickItem* item(const char* name) {
     auto* found = section->findChild<QQuickItem*>(QString::fromLatin1(name));
@@ -67,10 +66,20 @@ struct SectionTest : ::testing::Test, test::PhotoDriveFakes {
     QTest::qWait(50);  // a frame
     EXPECT_TRUE(test::saveShot(window.grabWindow(), "photos-options/" + name + ".png"));
   }
-  void type(const QString& password) {
-    item("photosPassword")->forceActiveFocus();
-    for (const QChar c : password) QTest::keyClick(&window, c.toLatin1());
+  // Keys go straight to the field: other tests on the same X server may
+  // take the keyboard focus from this window at any moment.
+  void key(int code, const QString& text = {}) {
+    QQuickItem* field = item("photosPassword");
+    field->forceActiveFocus();
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(field, &press);
+    QCoreApplication::sendEvent(field, &release);
   }
+  void type(const QString& password) {
+    for (const QChar c : password) key(Qt::Key_A + (c.toLower().unicode() - 'a'), QString(c));
+  }
+  void pressReturn() { key(Qt::Key_Return, QStringLiteral("\r")); }
   bool settle() {
     return QTest::qWaitFor([&] { return !drive->loading(); }, test::kPatienceMs);
   }
@@ -85,8 +94,7 @@ TEST_F(SectionTest, SignedOutStates) {
   shoot("signed-out");
 
   // Return on an empty field does nothing visible.
-  item("photosPassword")->forceActiveFocus();
-  QTest::keyClick(&window, Qt::Key_Return);
+  pressReturn();
   EXPECT_FALSE(drive->loading());
   EXPECT_TRUE(http.sent().isEmpty());
 
@@ -97,7 +105,7 @@ TEST_F(SectionTest, SignedOutStates) {
   EXPECT_EQ(text("photosPassword"), "secret");
   EXPECT_TRUE(enabled("photosSignIn"));
   shoot("typed");
-  QTest::keyClick(&window, Qt::Key_Return);
+  pressReturn();
   EXPECT_EQ(text("photosPassword"), "");
   EXPECT_TRUE(drive->loading());
   EXPECT_EQ(http.sent().size(), 1);
@@ -105,7 +113,7 @@ TEST_F(SectionTest, SignedOutStates) {
   type("more");
   EXPECT_FALSE(enabled("photosSignIn"));
   shoot("signing-in");
-  QTest::keyClick(&window, Qt::Key_Return);
+  pressReturn();
   EXPECT_EQ(http.sent().size(), 1);
 
   // Refused: the red line, the field empty, still signed out.
