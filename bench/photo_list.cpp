@@ -7,8 +7,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QNetworkDiskCache>
+#include <QNetworkRequest>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
 #include "photos/DrivePhoto.h"
 #include "photos/PhotoDrive.h"
+#include "platform/HttpsClient.h"
 
 namespace {
 
@@ -77,6 +83,55 @@ void BM_PickToday(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(PhotoDrive::pick(PhotoDrive::Filter::today, photos, now, zone));
 }
 BENCHMARK(BM_PickToday)->Unit(benchmark::kMillisecond);
+
+// The disk cache at sign-out: 2,000 thumbnails of 20 kB each.
+void fillCache(const QString& folder) {
+  QNetworkDiskCache cache;
+  cache.setCacheDirectory(folder);
+  cache.setMaximumCacheSize(419430400);
+  const QByteArray thumbnail(20000, 'x');
+  for (int i = 0; i < 2000; ++i) {
+    QNetworkCacheMetaData meta;
+    meta.setUrl(QUrl(QString("https://photos.example.org/api/files/%1/thumbnail").arg(i)));
+    meta.setSaveToDisk(true);
+    meta.setAttributes({{QNetworkRequest::HttpStatusCodeAttribute, 200}});
+    if (QIODevice* out = cache.prepare(meta)) {
+      out->write(thumbnail);
+      cache.insert(out);
+    }
+  }
+}
+
+// What Qt's own emptying would cost the main thread.
+void BM_ClearDiskCacheInPlace(benchmark::State& state) {
+  QTemporaryDir dir;
+  QNetworkDiskCache cache;
+  cache.setCacheDirectory(dir.path());
+  for (auto _ : state) {
+    state.PauseTiming();
+    fillCache(dir.path());
+    state.ResumeTiming();
+    cache.clear();
+  }
+}
+BENCHMARK(BM_ClearDiskCacheInPlace)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What the sign-out costs the main thread: the folder is moved aside and
+// deleted on a worker.
+void BM_ClearDiskCacheAside(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/photos";
+  for (auto _ : state) {
+    state.PauseTiming();
+    fillCache(folder);
+    pebra::platform::QtHttpsClient client;
+    client.setDiskCache(folder, 419430400);
+    state.ResumeTiming();
+    client.clearCache();
+  }
+  QThreadPool::globalInstance()->waitForDone();
+}
+BENCHMARK(BM_ClearDiskCacheAside)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Qt's JSON reader alone on the same reply, for comparison.
 void BM_QtJsonOnly(benchmark::State& state) {

@@ -1,12 +1,15 @@
 #include "platform/HttpsClient.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QNetworkCookieJar>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSslConfiguration>
+#include <QThreadPool>
 #include <QTimer>
 #include <memory>
 
@@ -177,9 +180,23 @@ void QtHttpsClient::clearCookies() {
 }
 
 void QtHttpsClient::clearCache() {
-  // A cache not opened in this process yet is opened to be emptied.
-  if (!m_cache && !m_cacheFolder.isEmpty()) network();
-  if (m_cache) m_cache->clear();
+  if (m_cacheFolder.isEmpty()) return;
+  // A large cache takes long to delete: its folder is moved aside at once
+  // and deleted on a worker. A reply still being stored then lands in the
+  // moved folder and goes with it.
+  static int serial = 0;
+  const QString trash = m_cacheFolder + QStringLiteral(".deleted-%1-%2")
+                                            .arg(QCoreApplication::applicationPid())
+                                            .arg(++serial);
+  const bool moved = QDir().rename(m_cacheFolder, trash);
+  if (m_cache) {
+    m_cache->setCacheDirectory(m_cacheFolder);
+    m_cache->clear();
+  } else if (!moved && QFileInfo::exists(m_cacheFolder)) {
+    network();
+    if (m_cache) m_cache->clear();
+  }
+  if (moved) QThreadPool::globalInstance()->start([trash] { QDir(trash).removeRecursively(); });
 }
 
 QList<QNetworkCookie> QtHttpsClient::cookiesFor(const QUrl& url) const {

@@ -137,6 +137,7 @@ TEST(PhotoListFile, EncodedAsQtWouldEncodeIt) {
       {"日本語 😀", "Ünïcødé", 1.0 / 3.0, false, false},
       {"", "", 1e297, true, false},
       {"n", "n", -123456789.125, false, true},
+      {QString(QChar(0xD800)) + "lone" + QChar(0xDC01), QString(QChar(0xDBFF)), 0, false, false},
   };
   QJsonArray expected;
   for (const DrivePhoto& p : photos)
@@ -148,6 +149,10 @@ TEST(PhotoListFile, EncodedAsQtWouldEncodeIt) {
   EXPECT_EQ(error.error, QJsonParseError::NoError);
   EXPECT_EQ(photoList::decodeFile(encoded), photos);
   EXPECT_EQ(encoded.left(60), QJsonDocument(expected).toJson(QJsonDocument::Compact).left(60));
+  // A reply's lone surrogates survive the file.
+  const auto reply = PhotoDrive::parse(R"({"files":[{"id":"\ud800x","name":"\udfff"}]})");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(photoList::decodeFile(photoList::encodeFile(*reply)), *reply);
 }
 
 TEST(PhotoListFile, EveryMemberIsRequired) {

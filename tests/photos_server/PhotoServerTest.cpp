@@ -254,6 +254,8 @@ TEST_F(ServerTest, StoredReadsNeedNoServer) {
   EXPECT_GT(filesIn(dir.path() + "/cache/Pebra/photos"), 0);
   drive->signOut();
   EXPECT_EQ(filesIn(dir.path() + "/cache/Pebra/photos"), 0);
+  // The old files are deleted away from the main thread.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return filesIn(dir.path() + "/cache") == 0; }, test::kPatienceMs));
   EXPECT_EQ(get(PhotoPath::item("a/1", "thumbnail")).failure, Failure::of(Problem::offline));
 }
 
