@@ -19,7 +19,7 @@ PACKAGES=(
   xvfb xauth x11-apps x11-utils x11-xserver-utils x11-xkb-utils xdotool xautomation imagemagick openbox xterm
   xserver-xorg-core xserver-xorg-video-dummy
   dbus dbus-x11 python3-dbusmock python3-dbus python3-gi gnome-keyring libsecret-tools python3
-  pulseaudio mpv mpv-mpris playerctl sox stress-ng
+  pulseaudio mpv mpv-mpris playerctl sox stress-ng faketime
   apertium apertium-eng-spa libcld2-dev at-spi2-core zenity xclip fonts-tlwg-loma-otf fonts-lohit-deva
 )
 
