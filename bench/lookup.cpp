@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include "app/Localization.h"
-#include "app/UserDefaults.h"
+#include "core/Localization.h"
+#include "core/UserDefaults.h"
 
 static void BM_LookupWithOverride(benchmark::State& state) {
   pebra::UserDefaults::standard().setValue("pebra.lang", QStringLiteral("vi"));

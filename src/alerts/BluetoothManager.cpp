@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "alerts/AccessoryBattery.h"
-#include "app/Localization.h"
+#include "core/Localization.h"
 #include "platform/BlueZBluetooth.h"
 #include "platform/PowerSources.h"
 

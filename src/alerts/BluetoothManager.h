@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
 
@@ -72,6 +73,8 @@ class BTDevice {
 // forget. All on the main thread.
 class BluetoothManager : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made in C++")
   Q_PROPERTY(QVariantList devices READ devicesList NOTIFY devicesChanged)
   Q_PROPERTY(QVariantList nearby READ nearbyList NOTIFY nearbyChanged)
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)

@@ -1,7 +1,7 @@
 #include "alerts/BluetoothPage.h"
 
 #include "alerts/BluetoothManager.h"
-#include "app/Localization.h"
+#include "core/Localization.h"
 
 namespace pebra {
 

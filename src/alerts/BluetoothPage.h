@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace pebra {
 
@@ -13,6 +14,8 @@ class BluetoothManager;
 // "BluetoothPage").
 class BluetoothPage : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
  public:
   using QObject::QObject;
 

@@ -1,8 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Pebra 1.0
-import "qrc:/notch"
-import "qrc:/home"
+import Pebra.Alerts
+import Pebra.Core
+import Pebra.Home
+import Pebra.Notch
 
 // The Bluetooth page: connected devices with their levels, paired devices,
 // and devices found nearby; connects, disconnects, scans and forgets.

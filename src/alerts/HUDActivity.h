@@ -3,18 +3,18 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include "alerts/SystemHUDManager.h"
 
 namespace pebra {
 
-// Registers the HUD, reminder and side-item types for QML (module "Pebra").
-void registerHudQmlTypes();
-
-// The decisions of the HUD view (qrc:/alerts/HUDActivityView.qml). QML: the
-// singleton "HUDLook" of module Pebra, taking kinds by raw value.
+// The decisions of the HUD view (HUDActivityView.qml). QML: the
+// singleton "HUDLook", taking kinds by raw value.
 class HUDActivity : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(HUDLook)
+  QML_SINGLETON
 
  public:
   explicit HUDActivity(QObject* parent = nullptr) : QObject(parent) {}

@@ -1,6 +1,6 @@
 import QtQuick
-import Pebra 1.0
-import "qrc:/notch"
+import Pebra.Alerts
+import Pebra.Notch
 
 // The volume or brightness indicator of the closed notch: a liquid bar with
 // the level, and the kind's icon at its leading end.

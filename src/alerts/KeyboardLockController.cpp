@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "alerts/KeyboardLockHold.h"
-#include "app/Permissions.h"
-#include "app/QmlTypes.h"
+#include "core/Permissions.h"
+#include "core/Qml.h"
 #include "platform/KeyboardGrab.h"
 #include "platform/Screens.h"
 
@@ -16,7 +16,7 @@ namespace pebra {
 
 namespace {
 
-const QUrl kOverlaySource(QStringLiteral("qrc:/alerts/KeyboardLockOverlay.qml"));
+const QUrl kOverlaySource = qmlFile(QStringLiteral("alerts"), QStringLiteral("KeyboardLockOverlay"));
 
 }  // namespace
 
@@ -84,7 +84,6 @@ void KeyboardLockController::rebuild() {
 
 void KeyboardLockController::showOverlay() {
   if (!m_engine) {
-    registerQmlTypes();
     m_engine = std::make_unique<QQmlEngine>();
   }
   for (const platform::ScreenInfo& screen : platform::SystemScreens::get().screens()) {

@@ -3,7 +3,10 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqml.h>
 #include <memory>
+
+#include "core/Qml.h"
 
 class QQmlEngine;
 class QQuickView;
@@ -62,8 +65,16 @@ class KeyboardLockController : public QObject {
   QList<QMetaObject::Connection> m_screenWatch;
 };
 
-// Registers the singleton "KeyboardLock" (the shared controller) and the
-// type KeyboardLockHold under the module "Pebra" 1.0; safe to call again.
-void registerKeyboardLockQmlTypes();
+// QML's singleton "KeyboardLock": the one lock, for the views that offer it
+// (isLocked, lock()).
+struct KeyboardLockForeign {
+  Q_GADGET
+  QML_FOREIGN(KeyboardLockController)
+  QML_NAMED_ELEMENT(KeyboardLock)
+  QML_SINGLETON
+
+ public:
+  static KeyboardLockController* create(QQmlEngine*, QJSEngine*) { return qmlShared(KeyboardLockController::shared()); }
+};
 
 }  // namespace pebra

@@ -2,7 +2,7 @@
 
 #include <QLineF>
 
-#include "app/LanguageWatch.h"
+#include "core/LanguageWatch.h"
 
 namespace pebra {
 

@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QString>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 namespace pebra {
 
@@ -13,6 +14,8 @@ namespace pebra {
 // Also the overlay's texts, so they follow the current language.
 class KeyboardLockHold : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Made by the keyboard lock for its overlays.")
   Q_PROPERTY(bool holding READ holding NOTIFY holdingChanged)
   Q_PROPERTY(QString label READ label NOTIFY textsChanged)
   Q_PROPERTY(QString title READ title NOTIFY textsChanged)

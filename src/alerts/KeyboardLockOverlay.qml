@@ -1,6 +1,5 @@
 import QtQuick
-import Pebra 1.0
-import "qrc:/notch"
+import Pebra.Notch
 
 // The keyboard lock's full-screen overlay: a card with the lock's texts and
 // a button that unlocks when held. `hold` is the KeyboardLockHold of this

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace pebra {
 
@@ -14,6 +15,7 @@ namespace pebra {
 // Redrawn on every frame while visible. A change of `token` stirs the waves.
 class LiquidBar : public QQuickPaintedItem {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(double level READ level WRITE setLevel NOTIFY levelChanged)
   Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
   Q_PROPERTY(int token READ token WRITE setToken NOTIFY tokenChanged)

@@ -13,8 +13,8 @@ namespace pebra {
 
 // Kind of a wellness reminder carried by an alert.
 using AlertReminderKind = ReminderClock::Kind;
-inline QString alertReminderRaw(AlertReminderKind kind) { return ReminderClock::rawValue(kind); }
-inline std::optional<AlertReminderKind> alertReminderFromRaw(const QString& raw) { return ReminderClock::fromRawValue(raw); }
+inline QString alertReminderRaw(AlertReminderKind kind) { return enumName::rawValue(kind); }
+inline std::optional<AlertReminderKind> alertReminderFromRaw(const QString& raw) { return enumName::fromRaw<ReminderClock::Kind>(raw); }
 
 // One transient alert of the closed notch.
 class NotchAlert {

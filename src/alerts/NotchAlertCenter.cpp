@@ -3,10 +3,10 @@
 #include <QPointer>
 
 #include "alerts/BluetoothManager.h"
-#include "app/AppSettings.h"
-#include "app/Localization.h"
+#include "core/Localization.h"
 #include "platform/BlueZBluetooth.h"
 #include "platform/PowerSources.h"
+#include "settings/AppSettings.h"
 
 namespace pebra {
 

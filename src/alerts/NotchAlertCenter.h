@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,8 @@ struct BluetoothPeer;
 // Bluetooth alerts. Also publishes the internal battery's state.
 class NotchAlertCenter : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made in C++")
   Q_PROPERTY(bool showing READ showing NOTIFY currentChanged)
   Q_PROPERTY(pebra::NotchAlert current READ currentOrEmpty NOTIFY currentChanged)
   Q_PROPERTY(bool hasPower READ hasPower NOTIFY powerUpdated)

@@ -1,7 +1,7 @@
 #include "alerts/NotchAlertLook.h"
 
-#include "app/Format.h"
-#include "app/Localization.h"
+#include "core/Format.h"
+#include "core/Localization.h"
 
 namespace pebra {
 

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Pebra 1.0
-import "qrc:/notch"
+import Pebra.Alerts
+import Pebra.Core
+import Pebra.Notch
 
 // One alert of the closed notch: on a notched screen the icon and the detail
 // as wings beside the camera area with the text below, elsewhere one line;

@@ -1,7 +1,5 @@
 #include "alerts/ReminderClock.h"
 
-#include "app/EnumNames.h"
-
 namespace pebra {
 
 namespace {
@@ -11,15 +9,12 @@ constexpr auto kKindNames = std::to_array<EnumName<ReminderClock::Kind>>({
     {ReminderClock::Kind::water, "water"},
     {ReminderClock::Kind::sleep, "sleep"},
 });
-static_assert(enumNames::covers(kKindNames, ReminderClock::Kind::sleep));
+static_assert(enumName::covers(kKindNames, ReminderClock::Kind::sleep));
+constexpr auto kKindRaw = enumName::raws(kKindNames);
 
 }  // namespace
 
-QString ReminderClock::rawValue(Kind kind) { return enumNames::rawValue(kKindNames, kind); }
-
-std::optional<ReminderClock::Kind> ReminderClock::fromRawValue(const QString& text) {
-  return enumNames::fromRaw<Kind>(kKindNames, text);
-}
+EnumNameList enumNames(ReminderClock::Kind) { return kKindRaw; }
 
 namespace {
 qint64 secondsBetween(const QDateTime& from, const QDateTime& to) { return from.secsTo(to); }

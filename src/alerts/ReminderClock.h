@@ -5,6 +5,8 @@
 #include <QTimeZone>
 #include <optional>
 
+#include "core/EnumNames.h"
+
 namespace pebra {
 
 // The decision state of the wellness reminders: which one is due at a given
@@ -12,11 +14,6 @@ namespace pebra {
 // value, so any clock, idle source and time zone can drive it.
 struct ReminderClock {
   enum class Kind { stand, water, sleep };
-
-  // "stand", "water", "sleep".
-  static QString rawValue(Kind kind);
-  // The kind whose raw value equals text exactly; none for any other text.
-  static std::optional<Kind> fromRawValue(const QString& text);
 
   // The reminder settings, read afresh at every use.
   struct Plan {
@@ -40,5 +37,8 @@ struct ReminderClock {
   std::optional<Kind> tick(const QDateTime& now, double idle, int glasses, const Plan& plan,
                            const QTimeZone& zone = QTimeZone::systemTimeZone());
 };
+
+// "stand", "water", "sleep".
+EnumNameList enumNames(ReminderClock::Kind);
 
 }  // namespace pebra

@@ -1,9 +1,9 @@
 #include "alerts/Reminders.h"
 
-#include "app/AppSettings.h"
-#include "app/Format.h"
-#include "app/Localization.h"
+#include "core/Format.h"
+#include "core/Localization.h"
 #include "platform/IdleTime.h"
+#include "settings/AppSettings.h"
 
 namespace pebra {
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace pebra {
@@ -34,6 +35,8 @@ QString rawValue(HUDKind kind);
 // Lives for the whole process; main thread.
 class SystemHUDManager : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the application")
   // True while a state is shown.
   Q_PROPERTY(bool active READ active NOTIFY stateChanged)
   // "volume", "brightness" or "mute"; empty while hidden.

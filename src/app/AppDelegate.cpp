@@ -13,15 +13,14 @@
 #include "alerts/ReminderClock.h"
 #include "alerts/Reminders.h"
 #include "alerts/SystemHUDManager.h"
-#include "app/AppSettings.h"
-#include "app/Format.h"
-#include "app/Localization.h"
-#include "app/Permissions.h"
-#include "app/QmlTypes.h"
-#include "app/Subscription.h"
 #include "app/SystemObservers.h"
-#include "app/UserDefaults.h"
-#include "app/UserNotifications.h"
+#include "core/Format.h"
+#include "core/Localization.h"
+#include "core/Permissions.h"
+#include "core/Qml.h"
+#include "core/Subscription.h"
+#include "core/UserDefaults.h"
+#include "core/UserNotifications.h"
 #include "home/QuickTimer.h"
 #include "media/ArtworkColor.h"
 #include "media/NowPlayingManager.h"
@@ -39,6 +38,7 @@
 #include "platform/TerminateSignal.h"
 #include "productivity/PomodoroManager.h"
 #include "services/CalendarManager.h"
+#include "settings/AppSettings.h"
 #include "settings/SettingsWindowController.h"
 #include "shelf/DropActionsController.h"
 #include "shelf/NotchDropWindow.h"
@@ -287,7 +287,7 @@ void AppDelegate::applicationDidFinishLaunching() {
   // 16. Answers to reminder alerts go to the reminders.
   alerts().onAnswer = [self](NotchAlert::ReminderKind kind, bool done) {
     if (!self) return;
-    if (const auto k = ReminderClock::fromRawValue(alertReminderRaw(kind))) self->reminders().answer(*k, done);
+    if (const auto k = enumName::fromRaw<ReminderClock::Kind>(alertReminderRaw(kind))) self->reminders().answer(*k, done);
   };
   step(QStringLiteral("launch alerts.onAnswer"));
 
@@ -607,7 +607,6 @@ void AppDelegate::setupWindow() {
   const QRectF closed = m_policy->closedRect();
 
   if (!m_engine) {
-    registerQmlTypes();
     m_engine = std::make_unique<QQmlEngine>();
   }
   auto* window = new NotchWindow(*screen);
@@ -621,7 +620,7 @@ void AppDelegate::setupWindow() {
   models.dropActions = m_dropActions.get();
   m_rootView = new NotchRootView(models, closed.size(), screen->topSafeInset > 0, NotchForm::kBarProtrude, window);
   connectRootView();
-  window->load(*m_engine, QUrl(QStringLiteral("qrc:/notch/NotchRootView.qml")),
+  window->load(*m_engine, qmlFile(QStringLiteral("notch"), QStringLiteral("NotchRootView")),
                {{QStringLiteral("view"), QVariant::fromValue<QObject*>(m_rootView)}});
   m_routing->installPageHandlers();
   m_routing->install(*window);
@@ -647,11 +646,11 @@ void AppDelegate::connectRootView() {
   connect(view, &NotchRootView::lockKeyboardRequested, this, [] { KeyboardLockController::shared().lock(); });
   connect(view, &NotchRootView::settingsRequested, this, [this](const QString& panel, const QString& tab) {
     SettingsWindowController::shared().show(*m_settings, panel.isEmpty() ? std::nullopt : std::optional(panel),
-                                            settingsTabFromRaw(tab));
+                                            enumName::fromRaw<SettingsTab>(tab));
   });
   connect(view, &NotchRootView::quitRequested, this, [] { QCoreApplication::quit(); });
   connect(view, &NotchRootView::snapRequested, this, [](const QString& layout) {
-    if (const auto l = snapLayout::fromRawValue(layout)) WindowSnapper::run(*l);
+    if (const auto l = enumName::fromRaw<SnapLayout>(layout)) WindowSnapper::run(*l);
   });
   // The artwork colour is averaged in the background and fed back to the view.
   if (!m_artworkColor) m_artworkColor = std::make_unique<ArtworkColor>();

@@ -7,10 +7,10 @@
 #include <QTimer>
 
 #include "app/AppDelegate.h"
-#include "app/AppSettings.h"
-#include "app/SingleInstance.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "platform/AdapterProcess.h"
+#include "platform/SingleInstance.h"
+#include "settings/AppSettings.h"
 #include "settings/SettingsWindowController.h"
 
 namespace pebra {
@@ -62,11 +62,11 @@ int PebraApp::run(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QGuiApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
 
-  SingleInstance instance;
+  platform::SingleInstance& instance = platform::Instances::get();
   std::unique_ptr<PebraApp> pebra;
   std::unique_ptr<QuitGate> gate;
-  instance.claim([&](SingleInstance::Outcome outcome) {
-    if (outcome == SingleInstance::Outcome::reopened) {
+  instance.claim([&](platform::SingleInstance::Outcome outcome) {
+    if (outcome == platform::SingleInstance::Outcome::reopened) {
       QCoreApplication::exit(0);
       return;
     }
@@ -82,6 +82,8 @@ int PebraApp::run(int argc, char** argv) {
   });
   const int rc = app.exec();
   if (pebra) pebra->delegate().applicationWillTerminate();
+  // The name goes with the bus connection, while the application still is.
+  platform::Instances::reset();
   return rc;
 }
 

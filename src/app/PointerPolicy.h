@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/WorkQueue.h"
 #include "platform/Screens.h"
 
 namespace pebra {
@@ -21,22 +22,6 @@ class NotchController;
 namespace platform {
 class PointerMonitor;
 }
-
-// A delayed action on the main thread; destroying it cancels it.
-class WorkItem {
- public:
-  virtual ~WorkItem() = default;
-};
-
-// Where delayed actions are scheduled: the event loop's timers, or a
-// test's clock.
-class WorkQueue {
- public:
-  virtual ~WorkQueue() = default;
-  virtual std::unique_ptr<WorkItem> after(double seconds, std::function<void()> action) = 0;
-  // The queue of the event loop (single-shot timers).
-  static WorkQueue& main();
-};
 
 // What the policy does to the notch window. The application delegate
 // implements it; tests fake it.

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "app/EnumNames.h"
 #include "photos/PhotoDrive.h"
 
 namespace pebra::homeWidget {
@@ -41,22 +40,14 @@ constexpr std::array<Row, 24> kRows{{
     {"photos", "photo"},
     {"none", "plus"},
 }};
-static_assert(enumNames::covers(kRows, HomeWidget::none));
+static_assert(enumName::covers(kRows, HomeWidget::none));
+constexpr auto kRaw = enumName::raws(kRows);
 
 }  // namespace
 
-const QList<HomeWidget>& allCases() {
-  static const QList<HomeWidget> all = enumNames::allCases<HomeWidget>(kRows);
-  return all;
-}
-
-QString rawValue(HomeWidget kind) { return enumNames::rawValue(kRows, kind); }
-
-std::optional<HomeWidget> fromRawValue(const QString& raw) { return enumNames::fromRaw<HomeWidget>(kRows, raw); }
-
 QString icon(HomeWidget kind) { return QString::fromLatin1(kRows[size_t(kind)].icon); }
 
-QString titleKey(HomeWidget kind) { return QStringLiteral("widget.") + rawValue(kind); }
+QString titleKey(HomeWidget kind) { return QStringLiteral("widget.") + enumName::rawValue(kind); }
 
 const QList<HomeWidget>& defaults() {
   using W = HomeWidget;
@@ -67,7 +58,7 @@ const QList<HomeWidget>& defaults() {
 
 QList<HomeWidget> offered(bool photosAvailable) {
   QList<HomeWidget> l;
-  for (HomeWidget k : allCases())
+  for (HomeWidget k : enumName::allCases<HomeWidget>())
     if (k != HomeWidget::photos || photosAvailable) l.append(k);
   return l;
 }
@@ -81,7 +72,7 @@ QList<HomeWidget> restore(const std::optional<QStringList>& stored) {
   if (!stored) return defaults();
   QList<HomeWidget> out = defaults();
   for (int i = 0; i < slotCount && i < stored->size(); ++i)
-    if (const auto k = fromRawValue(stored->at(i))) out[i] = *k;
+    if (const auto k = enumName::fromRaw<HomeWidget>(stored->at(i))) out[i] = *k;
   return out;
 }
 
@@ -101,8 +92,14 @@ QList<HomeWidget> placing(HomeWidget kind, int index, const QList<HomeWidget>& l
 
 QStringList rawValues(const QList<HomeWidget>& kinds) {
   QStringList l;
-  for (HomeWidget k : kinds) l.append(rawValue(k));
+  for (HomeWidget k : kinds) l.append(enumName::rawValue(k));
   return l;
 }
 
 }  // namespace pebra::homeWidget
+
+namespace pebra {
+
+EnumNameList enumNames(HomeWidget) { return homeWidget::kRaw; }
+
+}  // namespace pebra

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/EnumNames.h"
+
 namespace pebra {
 
 // What one slot of the home board shows. `none` marks an empty slot.
@@ -34,16 +36,12 @@ enum class HomeWidget {
   photos,
   none,
 };
+EnumNameList enumNames(HomeWidget);  // the case names
 
 namespace homeWidget {
 
 constexpr int slotCount = 12;
 
-// All 24 kinds in declaration order.
-const QList<HomeWidget>& allCases();
-QString rawValue(HomeWidget kind);  // the case name
-// Exact, case-sensitive; std::nullopt for any other text.
-std::optional<HomeWidget> fromRawValue(const QString& raw);
 QString icon(HomeWidget kind);      // symbol name
 QString titleKey(HomeWidget kind);  // "widget." + raw value
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/PointerPolicy.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
+#include "core/WorkQueue.h"
 #include "platform/Bell.h"
 
 namespace pebra {

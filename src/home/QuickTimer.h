@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,8 @@ class WorkQueue;
 // ends. Main thread only.
 class QuickTimer : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Use the shared countdown")
   // Invalid while no countdown runs.
   Q_PROPERTY(QDateTime end READ endOrInvalid NOTIFY endChanged)
   Q_PROPERTY(bool hasEnd READ hasEnd NOTIFY endChanged)

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
 
@@ -18,6 +19,7 @@ namespace pebra {
 // so a slow older track never overwrites a newer one's colour.
 class ArtworkColor : public QObject {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(QColor color READ color NOTIFY colorChanged)
   // Whether the latest colour change should be animated (0.4 s ease in and
   // out): true for a computed colour, false for the grey of a track without

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace pebra {
@@ -40,6 +41,7 @@ QImage gaussianBlur(const QImage& image, double sigma);
 // show its placeholder. Takes no input.
 class ArtworkImage : public QQuickPaintedItem {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(QByteArray artwork READ artwork WRITE setArtwork NOTIFY artworkChanged)
   Q_PROPERTY(bool softened READ isSoftened WRITE setSoftened NOTIFY softenedChanged)
   Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged)

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QTimer>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 #include <array>
 #include <functional>
 
@@ -25,6 +26,7 @@ struct DiscGeometry {
 // playing and active (shown).
 class DiscSpin : public QObject {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(bool playing READ playing WRITE setPlaying NOTIFY playingChanged)
   Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
   // Degrees, 0...360, growing clockwise (QML's rotation).

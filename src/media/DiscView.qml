@@ -1,6 +1,5 @@
 import QtQuick
-import Pebra 1.0
-import "qrc:/notch"
+import Pebra.Media
 
 // The turning vinyl record: a dark disc with three grooves, the artwork as
 // its label and a spindle hole, centred in the view at the smaller of its

@@ -1,6 +1,5 @@
 import QtQuick
-import Pebra 1.0
-import "qrc:/notch"
+import Pebra.Media
 
 // The closed notch's media activity: the cover in the wing left of the
 // notch, `gap` from its edge, and the waveform in the wing right of it.

@@ -1,6 +1,5 @@
 import QtQuick
-import Pebra 1.0
-import "qrc:/notch"
+import Pebra.Media
 
 // The cover, softened and filling the view with its aspect ratio kept, or
 // white at 20 % without one, under a black veil at 50 %; rounded by

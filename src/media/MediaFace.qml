@@ -1,6 +1,7 @@
 import QtQuick
-import Pebra 1.0
-import "qrc:/notch"
+import Pebra.Media
+import Pebra.Notch
+import Pebra.Settings
 
 // The playing track in one of the four media styles ("classic", "vinyl",
 // "backdrop", "wave"): title, artist and the previous / play-pause / next

@@ -1,6 +1,5 @@
 import QtQuick
-import Pebra 1.0
-import "qrc:/notch"
+import Pebra.Notch
 
 // A transport button of the media face: the symbol (semibold) in a square
 // `box` wide, white at 75 %, 100 % under the pointer, with the pressed-scale

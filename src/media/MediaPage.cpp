@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Localization.h"
+#include "core/Localization.h"
 #include "media/MediaStyle.h"
 #include "media/MediaTime.h"
 #include "media/NowPlayingManager.h"
@@ -95,7 +95,7 @@ QVariantList MediaPage::transport(const QString& source, bool isPlaying, bool sh
 }
 
 bool MediaPage::showsCover(const QString& style) {
-  const auto s = mediaStyle::fromRawValue(style);
+  const auto s = enumName::fromRaw<MediaStyle>(style);
   return mediaStyle::hasCover(s.value_or(MediaStyle::classic));
 }
 
@@ -113,12 +113,12 @@ QString MediaPage::waveformStyle(const QString& stored) {
 
 QStringList MediaPage::styles() {
   QStringList out;
-  for (MediaStyle s : mediaStyle::allCases()) out << mediaStyle::rawValue(s);
+  for (MediaStyle s : enumName::allCases<MediaStyle>()) out << enumName::rawValue(s);
   return out;
 }
 
 QString MediaPage::styleLabel(const QString& style) {
-  const auto s = mediaStyle::fromRawValue(style);
+  const auto s = enumName::fromRaw<MediaStyle>(style);
   return s ? L(mediaStyle::labelKey(*s)) : QString();
 }
 

@@ -6,15 +6,18 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include "media/NowPlayingInfo.h"
 
 namespace pebra {
 
 // The decisions of the media page, the media faces and the style picker
-// (qrc:/media/MediaView.qml and its pieces). QML: the singleton "MediaPage".
+// (MediaView.qml and its pieces). QML: the singleton "MediaPage".
 class MediaPage : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
 
  public:
   using QObject::QObject;
@@ -66,6 +69,8 @@ class MediaPage : public QObject {
 // QML: the singleton "MediaTime".
 class MediaTimeObject : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(MediaTime)
+  QML_SINGLETON
  public:
   using QObject::QObject;
   Q_INVOKABLE static QString mmss(double seconds);

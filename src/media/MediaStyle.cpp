@@ -1,7 +1,5 @@
 #include "media/MediaStyle.h"
 
-#include "app/EnumNames.h"
-
 namespace pebra::mediaStyle {
 
 namespace {
@@ -12,21 +10,19 @@ constexpr auto kNames = std::to_array<EnumName<MediaStyle>>({
     {MediaStyle::backdrop, "backdrop"},
     {MediaStyle::wave, "wave"},
 });
-static_assert(enumNames::covers(kNames, MediaStyle::wave));
+static_assert(enumName::covers(kNames, MediaStyle::wave));
+constexpr auto kRaw = enumName::raws(kNames);
 
 }  // namespace
 
-const QList<MediaStyle>& allCases() {
-  static const QList<MediaStyle> all = enumNames::allCases<MediaStyle>(kNames);
-  return all;
-}
-
-QString rawValue(MediaStyle style) { return enumNames::rawValue(kNames, style); }
-
-std::optional<MediaStyle> fromRawValue(const QString& raw) { return enumNames::fromRaw<MediaStyle>(kNames, raw); }
-
 bool hasCover(MediaStyle style) { return style == MediaStyle::classic || style == MediaStyle::vinyl; }
 
-QString labelKey(MediaStyle style) { return QStringLiteral("mediaStyle.") + rawValue(style); }
+QString labelKey(MediaStyle style) { return QStringLiteral("mediaStyle.") + enumName::rawValue(style); }
 
 }  // namespace pebra::mediaStyle
+
+namespace pebra {
+
+EnumNameList enumNames(MediaStyle) { return mediaStyle::kRaw; }
+
+}  // namespace pebra

@@ -4,17 +4,16 @@
 #include <QString>
 #include <optional>
 
+#include "core/EnumNames.h"
+
 namespace pebra {
 
 // The looks of the media page and of the home media widget.
 enum class MediaStyle { classic, vinyl, backdrop, wave };
+EnumNameList enumNames(MediaStyle);  // the case names
 
 namespace mediaStyle {
 
-const QList<MediaStyle>& allCases();
-QString rawValue(MediaStyle style);  // the case name
-// Exact case name; std::nullopt for any other text.
-std::optional<MediaStyle> fromRawValue(const QString& raw);
 // classic and vinyl show a cover beside the text.
 bool hasCover(MediaStyle style);
 // "mediaStyle." + raw value.

@@ -1,6 +1,8 @@
 import QtQuick
-import Pebra 1.0
-import "qrc:/notch"
+import Pebra.Core
+import Pebra.Media
+import Pebra.Notch
+import Pebra.Settings
 
 // One cell per media style, each with a small sample face of the playing
 // track (or the sample title and artist when nothing has a title) and the

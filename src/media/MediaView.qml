@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Pebra 1.0
-import "qrc:/notch"
+import Pebra.Core
+import Pebra.Media
+import Pebra.Notch
+import Pebra.Settings
 
 // The media page: the cover (classic and vinyl), title and artist, the
 // waveform, the progress bar that seeks on release, and the transport row.

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QThreadPool>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,8 @@ class StreamingChild;
 // they say is applied on the main thread.
 class NowPlayingManager : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The now-playing service is made by the application.")
   Q_PROPERTY(pebra::NowPlayingInfo info READ info NOTIFY infoChanged)
   Q_PROPERTY(int trackChangeCounter READ trackChangeCounter NOTIFY trackChangeCounterChanged)
   Q_PROPERTY(bool shuffleOn READ shuffleOn NOTIFY shuffleOnChanged)

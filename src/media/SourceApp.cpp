@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
 
 #include "platform/DesktopApps.h"
 
@@ -38,6 +40,31 @@ QUrl providerUrl(const QString& bundleID) {
 }  // namespace pebra::sourceApp
 
 namespace pebra {
+
+namespace {
+
+const QString kAppIconProvider = QStringLiteral("pebra-appicon");
+
+// "image://pebra-appicon/<id>": the icon of the application <id>.
+class AppIconProvider : public QQuickImageProvider {
+ public:
+  AppIconProvider() : QQuickImageProvider(QQmlImageProviderBase::Image) {}
+  QImage requestImage(const QString& id, QSize* size, const QSize& requested) override {
+    const QSize want(requested.width() > 0 ? requested.width() : 64,
+                     requested.height() > 0 ? requested.height() : 64);
+    const SourceAppInfo app = sourceApp::info(id);
+    QImage image = app.hasIcon() ? app.icon.pixmap(want).toImage() : QImage();
+    if (size) *size = image.size();
+    return image;
+  }
+};
+
+}  // namespace
+
+SourceAppObject* SourceAppObject::create(QQmlEngine* engine, QJSEngine*) {
+  if (engine && !engine->imageProvider(kAppIconProvider)) engine->addImageProvider(kAppIconProvider, new AppIconProvider);
+  return new SourceAppObject;
+}
 
 QVariantMap SourceAppObject::info(const QString& bundleID) {
   const SourceAppInfo i = sourceApp::info(bundleID);

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
 
 namespace pebra {
 
@@ -36,9 +40,14 @@ QUrl providerUrl(const QString& bundleID);
 // the singleton installs in the engine that makes it.
 class SourceAppObject : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(SourceApp)
+  QML_SINGLETON
  public:
-  using QObject::QObject;
+  static SourceAppObject* create(QQmlEngine* engine, QJSEngine*);
   Q_INVOKABLE static QVariantMap info(const QString& bundleID);
+
+ private:
+  SourceAppObject() = default;
 };
 
 }  // namespace pebra

@@ -5,6 +5,7 @@
 #include <QQuickPaintedItem>
 #include <QRect>
 #include <QTransform>
+#include <QtQml/qqmlregistration.h>
 #include <vector>
 
 #include "media/WaveformMotion.h"
@@ -22,6 +23,7 @@ namespace pebra {
 // placed that far left of the view and as much wider on both sides.
 class WaveformBars : public QQuickPaintedItem {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(pebra::WaveformMotion* motion READ motion WRITE setMotion NOTIFY motionChanged)
   Q_PROPERTY(double overhang READ overhang NOTIFY overhangChanged)
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/WaveformStyle.h"
+#include "media/WaveformStyle.h"
 
 namespace pebra::waveform {
 

@@ -5,16 +5,17 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
-#include "app/WaveformStyle.h"
 #include "media/WaveformGeometry.h"
+#include "media/WaveformStyle.h"
 
 namespace pebra {
 
 // The bars of one waveform view: their row for the view's size and their
 // heights while playing. QML draws one rectangle per bar from it
-// (qrc:/media/WaveformView.qml).
+// (WaveformView.qml).
 //
 // The row is rebuilt when the size or any of playing, colour, style and bar
 // count changes; an equal value changes nothing. While playing (and active,
@@ -22,6 +23,7 @@ namespace pebra {
 // hidden or unbuilt, no timer runs and every bar rests at 3 points.
 class WaveformMotion : public QObject {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(double width READ width WRITE setWidth NOTIFY configChanged)
   Q_PROPERTY(double height READ height WRITE setHeight NOTIFY configChanged)
   Q_PROPERTY(bool playing READ playing WRITE setPlaying NOTIFY configChanged)
@@ -51,7 +53,7 @@ class WaveformMotion : public QObject {
   void setPlaying(bool v);
   QColor color() const { return m_color; }
   void setColor(const QColor& v);
-  QString styleRaw() const { return waveformStyle::rawValue(m_style); }
+  QString styleRaw() const { return enumName::rawValue(m_style); }
   void setStyleRaw(const QString& raw);
   WaveformStyle style() const { return m_style; }
   int barCount() const { return m_barCount; }

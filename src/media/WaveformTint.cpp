@@ -1,6 +1,6 @@
 #include "media/WaveformTint.h"
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 
 namespace pebra {
 

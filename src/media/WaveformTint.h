@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace pebra {
 
@@ -14,6 +15,7 @@ class AppSettings;
 // settings window recolours a waveform on show. White without settings.
 class WaveformTint : public QObject {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettings NOTIFY settingsChanged)
   Q_PROPERTY(QColor artwork READ artwork WRITE setArtwork NOTIFY artworkChanged)
   Q_PROPERTY(QColor color READ color NOTIFY colorChanged)

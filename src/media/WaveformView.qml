@@ -1,6 +1,5 @@
 import QtQuick
-import Pebra 1.0
-import "qrc:/notch"
+import Pebra.Media
 
 // The animated bar waveform. Bars follow a fixed pattern per bar (no audio
 // is read); they move only while `isPlaying` and the view is shown, and rest

@@ -1,7 +1,5 @@
 #include "monitor/Reading.h"
 
-#include "app/EnumNames.h"
-
 namespace pebra::reading {
 
 namespace {
@@ -16,17 +14,15 @@ constexpr auto kNames = std::to_array<EnumName<Reading>>({
     {Reading::storage, "storage"},
     {Reading::battery, "battery"},
 });
-static_assert(enumNames::covers(kNames, Reading::battery));
+static_assert(enumName::covers(kNames, Reading::battery));
+constexpr auto kRaw = enumName::raws(kNames);
 
 }  // namespace
 
-const QList<Reading>& allCases() {
-  static const QList<Reading> all = enumNames::allCases<Reading>(kNames);
-  return all;
-}
-
-QString rawValue(Reading r) { return enumNames::rawValue(kNames, r); }
-
-std::optional<Reading> fromRawValue(const QString& text) { return enumNames::fromRaw<Reading>(kNames, text); }
-
 }  // namespace pebra::reading
+
+namespace pebra {
+
+EnumNameList enumNames(Reading) { return reading::kRaw; }
+
+}  // namespace pebra

@@ -1,12 +1,12 @@
 #include "notch/ActionRunner.h"
 
 #include "alerts/KeyboardLockController.h"
-#include "app/AppSettings.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "media/NowPlayingManager.h"
 #include "notch/NotchController.h"
 #include "platform/AppLauncher.h"
 #include "platform/UrlOpener.h"
+#include "settings/AppSettings.h"
 #include "settings/SettingsWindowController.h"
 
 namespace pebra::ActionRunner {

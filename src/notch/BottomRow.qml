@@ -1,5 +1,6 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Core
+import Pebra.Notch
 
 // The tab bar along the panel's bottom edge: one tab per button, the first
 // tab that opens the active page marked by the white drop, which flows to

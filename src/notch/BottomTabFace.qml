@@ -1,5 +1,5 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Notch
 
 // The face of a tab: its symbol over its label in a 58 × 42 frame. With
 // `plainIcon` the icon keeps the unselected look when selected (the tab bar,

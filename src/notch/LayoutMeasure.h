@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 class QQuickItem;
@@ -44,6 +45,8 @@ struct LayoutFrameKey {
 // while an item neither has a key nor is a part being edited.
 class LayoutMeasure : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("LayoutMeasure is an attached type")
   QML_ATTACHED(LayoutMeasure)
   Q_PROPERTY(QString space READ space CONSTANT)
   Q_PROPERTY(bool editing READ editing WRITE setEditing RESET resetEditing NOTIFY editingChanged)

@@ -1,5 +1,5 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Notch
 
 // One form the notch can take, filling the outline: it comes and goes with
 // the form's transition and hosts the form's view while it is shown or

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <array>
 
-#include "app/Format.h"
-#include "app/Localization.h"
+#include "core/Format.h"
+#include "core/Localization.h"
 #include "photos/PhotoDrive.h"
 
 namespace pebra {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace pebra {
 
@@ -9,6 +10,8 @@ namespace pebra {
 // and the open panel's height. Main thread only; nothing is persisted.
 class NotchController : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The notch controller is made by the application.")
   Q_PROPERTY(bool isOpen READ isOpen WRITE setIsOpen NOTIFY isOpenChanged)
   Q_PROPERTY(QString activeView READ activeView WRITE setActiveView NOTIFY activeViewChanged)
   Q_PROPERTY(bool pinned READ pinned WRITE setPinned NOTIFY pinnedChanged)

@@ -3,9 +3,9 @@
 #include <QtMath>
 #include <algorithm>
 
-#include "app/AppSettings.h"
-#include "app/Localization.h"
+#include "core/Localization.h"
 #include "notch/NotchButton.h"
+#include "settings/AppSettings.h"
 
 namespace pebra {
 

@@ -1,5 +1,6 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Core
+import Pebra.Notch
 
 // An icon button of the header row and the right strip: the button's symbol
 // in a `size` × `size` square (the whole square is the hit area), on a round

@@ -6,14 +6,14 @@
 
 #include "alerts/NotchAlertCenter.h"
 #include "alerts/SystemHUDManager.h"
-#include "app/AppSettings.h"
-#include "app/LanguageWatch.h"
-#include "app/Localization.h"
+#include "core/LanguageWatch.h"
+#include "core/Localization.h"
 #include "home/QuickTimer.h"
 #include "media/NowPlayingManager.h"
 #include "notch/ActionRunner.h"
 #include "notch/NotchController.h"
 #include "productivity/PomodoroManager.h"
+#include "settings/AppSettings.h"
 #include "snapping/SnapLayout.h"
 
 namespace pebra {
@@ -201,7 +201,7 @@ QVariantList NotchRootView::menu() const {
   for (const QList<SnapLayout>& group : snapLayout::groups()) {
     QVariantList items;
     for (SnapLayout layout : group)
-      items << entry(QStringLiteral("button"), QStringLiteral("snap.") + snapLayout::rawValue(layout),
+      items << entry(QStringLiteral("button"), QStringLiteral("snap.") + enumName::rawValue(layout),
                      L(snapLayout::titleKey(layout)));
     groups << QVariant(items);
   }
@@ -223,7 +223,7 @@ void NotchRootView::triggerMenu(const QString& id) {
   } else if (id == QLatin1String("refresh")) {
     if (NowPlayingManager* np = NowPlayingManager::shared()) np->refresh();
   } else if (id.startsWith(QLatin1String("snap."))) {
-    if (const auto layout = snapLayout::fromRawValue(id.mid(5))) emit snapRequested(snapLayout::rawValue(*layout));
+    if (const auto layout = enumName::fromRaw<SnapLayout>(id.mid(5))) emit snapRequested(enumName::rawValue(*layout));
   } else if (id == QLatin1String("settings")) {
     emit settingsRequested(m_controller ? m_controller->activeView() : QString(), QString());
   } else if (id == QLatin1String("support")) {

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 #include "home/PanelSources.h"
@@ -24,7 +25,7 @@ class PomodoroManager;
 class QuickTimer;
 class SystemHUDManager;
 
-// The model behind qrc:/notch/NotchRootView.qml: it holds the managers the
+// The model behind NotchRootView.qml: it holds the managers the
 // notch shows, follows their changes, and publishes the form NotchForm
 // computes (what the notch shows, the outline's size and parameters, the
 // spring of the change). The QML only draws it.
@@ -33,6 +34,8 @@ class SystemHUDManager;
 // initial property "view". Missing managers count as idle.
 class NotchRootView : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(NotchRootModel)
+  QML_UNCREATABLE("The root view's model is made by the application")
   // Models, for the QML to hand on.
   Q_PROPERTY(QObject* controller READ controllerObject CONSTANT)
   Q_PROPERTY(QObject* nowPlaying READ nowPlayingObject CONSTANT)

@@ -1,5 +1,6 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Media
+import Pebra.Notch
 
 // The notch: a black outline hanging from the top edge in the window's
 // horizontal centre, drawn in the form the root view's model computes (the

@@ -1,5 +1,5 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Notch
 
 // The open panel's context menu as a popup window: buttons, dividers and
 // the "Windows" submenu of snap layouts in groups. `entries` is the root

@@ -1,5 +1,6 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Core
+import Pebra.Notch
 
 // The open panel: the header row and the page on the left, the right strip
 // beside them; a secondary click opens the context menu.

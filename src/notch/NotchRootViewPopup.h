@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QQuickWindow>
+#include <QtQml/qqmlregistration.h>
 
 namespace pebra {
 
 // The window of the open panel's context menu: a popup that closes on a
-// press outside it or on Escape. QML: "NotchPopupWindow" of module Pebra.
+// press outside it or on Escape. QML: "NotchPopupWindow".
 class NotchRootViewPopup : public QQuickWindow {
   Q_OBJECT
+  QML_NAMED_ELEMENT(NotchPopupWindow)
 
  public:
   explicit NotchRootViewPopup(QWindow* parent = nullptr);

@@ -14,6 +14,7 @@ namespace pebra {
 // item and its ancestors (translations only).
 class NotchShapeItem : public QQuickPaintedItem {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(Kind shape READ shape WRITE setShape NOTIFY shapeChanged)
   Q_PROPERTY(qreal topRadius READ topRadius WRITE setTopRadius NOTIFY shapeChanged)
   Q_PROPERTY(qreal bottomRadius READ bottomRadius WRITE setBottomRadius NOTIFY shapeChanged)

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QRegion>
+#include <QtQml/qqmlregistration.h>
 
 #include "notch/ClickThroughHostingView.h"
 #include "platform/Screens.h"
@@ -20,6 +21,8 @@ namespace pebra {
 // ignores mouse events (the input shape); it starts click-through.
 class NotchWindow : public ClickThroughHostingView {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The notch window is made in C++")
   Q_PROPERTY(bool ignoresMouseEvents READ ignoresMouseEvents WRITE setIgnoresMouseEvents NOTIFY
                  ignoresMouseEventsChanged)
   Q_PROPERTY(QRectF closedNotchRect READ closedNotchRect CONSTANT)

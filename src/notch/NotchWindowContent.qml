@@ -1,5 +1,5 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Notch
 
 // The notch window's content until the root view takes over: the closed
 // notch at the closed-notch rectangle (window-local).

@@ -4,14 +4,17 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace pebra {
 
-// The decisions behind the panel's building blocks (qrc:/notch/Panel*.qml):
+// The decisions behind the panel's building blocks (Panel*.qml):
 // colours by state, the column plan and hit shapes. QML: the singleton
-// "PanelBlocks" of module Pebra.
+// "PanelBlocks".
 class PanelBlocks : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
 
  public:
   struct ChipLook {
@@ -54,9 +57,11 @@ class PanelBlocks : public QObject {
 };
 
 // The meter palette: process-wide colours, made once on first use.
-// QML: the singleton "Meter" of module Pebra (Meter.cpu, ...).
+// QML: the singleton "Meter" (Meter.cpu, ...).
 class Meter : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
   Q_PROPERTY(QColor cpu READ cpu CONSTANT)
   Q_PROPERTY(QColor memory READ memory CONSTANT)
   Q_PROPERTY(QColor storage READ storage CONSTANT)

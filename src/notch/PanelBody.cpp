@@ -3,7 +3,8 @@
 #include <QFile>
 #include <QHash>
 
-#include "app/Localization.h"
+#include "core/Localization.h"
+#include "core/Qml.h"
 #include "notch/PanelParts.h"
 #include "translate/TranslateModel.h"
 
@@ -70,7 +71,7 @@ QString PanelBody::pageView(const QString& panel, bool translationAvailable) {
 QUrl PanelBody::sourceOf(const QString& view) {
   const QString folder = folders().value(view);
   if (folder.isEmpty()) return {};
-  return QUrl(QStringLiteral("qrc:/") + folder + QLatin1Char('/') + view + QStringLiteral(".qml"));
+  return qmlFile(folder, view);
 }
 
 bool PanelBody::isBuilt(const QString& view) {

@@ -5,13 +5,14 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace pebra {
 
 // The page router of the open panel: which page view a page id shows, where
 // that view lives, and the empty state for ids without a page. The view
-// (qrc:/notch/PanelBody.qml) builds the page with its inputs.
+// (PanelBody.qml) builds the page with its inputs.
 class PanelBody {
  public:
   struct Route {
@@ -29,8 +30,8 @@ class PanelBody {
   // translation framework; without it the id routes to "PanelEmpty".
   static QString pageView(const QString& panel, bool translationAvailable);
 
-  // Where a page, activity or root-view piece lives, by view name:
-  // qrc:/<folder>/<View>.qml. Empty for names without a home.
+  // Where a page, activity or root-view piece lives, by view name: the file
+  // <View>.qml of its folder's module (qmlFile). Empty for names without a home.
   static QUrl sourceOf(const QString& view);
   // Whether the view's file is compiled in.
   static bool isBuilt(const QString& view);
@@ -42,9 +43,11 @@ class PanelBody {
   static Route route(const QString& panel);
 };
 
-// QML: the singleton "PanelRoutes" of module Pebra.
+// QML: the singleton "PanelRoutes".
 class PanelRoutes : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
 
  public:
   explicit PanelRoutes(QObject* parent = nullptr) : QObject(parent) {}

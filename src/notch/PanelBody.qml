@@ -1,5 +1,7 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Core
+import Pebra.Notch
+import Pebra.Settings
 
 // The page router of the open panel: builds the page of `panel` with its
 // inputs, or the empty state. The page gets the body's size and nothing

@@ -1,5 +1,5 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Notch
 
 // A filter or mode chip: the title on a capsule, black on white when `on`,
 // otherwise white at 85 % on white at 12 % (20 % under the pointer). The

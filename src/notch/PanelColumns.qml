@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Pebra 1.0
+import Pebra.Notch
 
 // A page's parts side by side, top-aligned, `spacing` apart, with a divider
 // before every part but the first when `divided`. `column` makes one part's

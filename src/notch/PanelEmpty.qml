@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Pebra 1.0
+import Pebra.Notch
 
 // A page or list without content: the icon above the text, centred in all
 // the space offered.

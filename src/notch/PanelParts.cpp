@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/AppSettings.h"
-#include "app/Localization.h"
+#include "core/Localization.h"
 #include "monitor/Reading.h"
 #include "productivity/TodoFilter.h"
+#include "settings/AppSettings.h"
 
 namespace pebra {
 
@@ -24,8 +24,8 @@ QList<PanelPart> taskParts() {
                                                       {TodoFilter::done, "checkmark.circle"},
                                                       {TodoFilter::trash, "trash"}};
   QList<PanelPart> out;
-  for (TodoFilter f : todoFilter::allCases())
-    out.append({todoFilter::rawValue(f), QString::fromLatin1(icons.value(f, "circle")), todoFilter::titleKey(f),
+  for (TodoFilter f : enumName::allCases<TodoFilter>())
+    out.append({enumName::rawValue(f), QString::fromLatin1(icons.value(f, "circle")), todoFilter::titleKey(f),
                 false});
   return out;
 }
@@ -43,9 +43,9 @@ QList<PanelPart> statsParts() {
       {Reading::battery, {"battery.100", "widget.system.battery"}},
   };
   QList<PanelPart> out;
-  for (Reading r : reading::allCases()) {
+  for (Reading r : enumName::allCases<Reading>()) {
     const auto look = looks.value(r, {"cpu", "part.cpu"});
-    out.append({reading::rawValue(r), QString::fromLatin1(look.first), QString::fromLatin1(look.second), false});
+    out.append({enumName::rawValue(r), QString::fromLatin1(look.first), QString::fromLatin1(look.second), false});
   }
   return out;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace pebra {
@@ -58,10 +59,12 @@ class PanelParts {
   static QStringList stored(const AppSettings& settings, const QString& panel);
 };
 
-// QML: the singleton "PanelParts" of module Pebra. `stored` and `at` take
+// QML: the singleton "PanelParts". `stored` and `at` take
 // null or undefined for none.
 class PanelPartsObject : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(PanelParts)
+  QML_SINGLETON
 
  public:
   explicit PanelPartsObject(QObject* parent = nullptr) : QObject(parent) {}

@@ -1,5 +1,5 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Notch
 
 // A list row with its highlight: its children sit on a rounded rectangle
 // (radius 8) filled white at 12 % when `selected`, else 6 % under the

@@ -1,5 +1,5 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Notch
 
 // A page section's header: the icon and the text side by side, white at 50 %,
 // 14 high. The text keeps to one line and is cut at its end when the title is

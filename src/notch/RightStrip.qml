@@ -1,5 +1,5 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Notch
 
 // The column of small icon buttons at the panel's right edge. Every button
 // that opens the active page shows as selected.

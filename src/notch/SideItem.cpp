@@ -1,7 +1,6 @@
 #include "notch/SideItem.h"
 
-#include "app/EnumNames.h"
-#include "app/Localization.h"
+#include "core/Localization.h"
 
 namespace pebra {
 
@@ -24,18 +23,10 @@ constexpr auto kNames = std::to_array<EnumName<SideItem>>({
     {SideItem::water, "water"},
     {SideItem::none, "none"},
 });
-static_assert(enumNames::covers(kNames, SideItem::none));
+static_assert(enumName::covers(kNames, SideItem::none));
+constexpr auto kRaw = enumName::raws(kNames);
 
 }  // namespace
-
-const QList<SideItem>& allCases() {
-  static const QList<SideItem> all = enumNames::allCases<SideItem>(kNames);
-  return all;
-}
-
-QString rawValue(SideItem item) { return enumNames::rawValue(kNames, item); }
-
-std::optional<SideItem> fromRawValue(const QString& text) { return enumNames::fromRaw<SideItem>(kNames, text); }
 
 QString titleKey(SideItem item) {
   switch (item) {
@@ -83,14 +74,16 @@ QList<Reading> sampled(const QList<SideItem>& items) {
 
 }  // namespace sideItem
 
+EnumNameList enumNames(SideItem) { return sideItem::kRaw; }
+
 QStringList SideItems::rawValues() const {
   QStringList out;
-  for (SideItem item : sideItem::allCases()) out.append(sideItem::rawValue(item));
+  for (SideItem item : enumName::allCases<SideItem>()) out.append(enumName::rawValue(item));
   return out;
 }
 
 QString SideItems::title(const QString& rawValue) const {
-  const auto item = sideItem::fromRawValue(rawValue);
+  const auto item = enumName::fromRaw<SideItem>(rawValue);
   return item ? sideItem::title(*item) : QString();
 }
 

@@ -5,8 +5,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
+#include "core/EnumNames.h"
 #include "monitor/Reading.h"
 
 namespace pebra {
@@ -15,15 +17,12 @@ namespace pebra {
 // the settings pickers list them.
 enum class SideItem { date, clock, lunar, event, weather, battery, cpu, gpu, memory, temp, network, water, none };
 
+// The case names: "date", "clock", ..., "none".
+EnumNameList enumNames(SideItem);
+
 inline size_t qHash(SideItem s, size_t seed = 0) noexcept { return ::qHash(int(s), seed); }
 
 namespace sideItem {
-// Every kind, in declaration order.
-const QList<SideItem>& allCases();
-// The case name: "date", "clock", ..., "none".
-QString rawValue(SideItem item);
-// The kind whose raw value equals text exactly (case-sensitive).
-std::optional<SideItem> fromRawValue(const QString& text);
 // The localised title.
 QString title(SideItem item);
 // The text key of the title.
@@ -39,6 +38,8 @@ QList<Reading> sampled(const QList<SideItem>& items);
 // The side item kinds for QML: raw values in picker order and their titles.
 class SideItems : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
   Q_PROPERTY(QStringList rawValues READ rawValues CONSTANT)
 
  public:

@@ -1,5 +1,5 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Notch
 
 // One side item, drawn from its look (SidesActivity.look).
 Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Notch
 
 // An optional symbol and a short text, the common side item.
 Row {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Pebra 1.0
+import Pebra.Notch
 
 // A load ring and its value.
 Row {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/LanguageWatch.h"
+#include "core/LanguageWatch.h"
 #include "notch/PanelBlocks.h"
 #include "platform/SleepWake.h"
 #include "services/WeatherNow.h"
@@ -266,7 +266,7 @@ void SidesActivity::setRunning(bool on) {
 }
 
 void SidesActivity::setLeft(const QString& raw) {
-  const SideItem item = sideItem::fromRawValue(raw).value_or(SideItem::none);
+  const SideItem item = enumName::fromRaw<SideItem>(raw).value_or(SideItem::none);
   if (item == m_left) return;
   m_left = item;
   if (m_running) shown();
@@ -274,7 +274,7 @@ void SidesActivity::setLeft(const QString& raw) {
 }
 
 void SidesActivity::setRight(const QString& raw) {
-  const SideItem item = sideItem::fromRawValue(raw).value_or(SideItem::none);
+  const SideItem item = enumName::fromRaw<SideItem>(raw).value_or(SideItem::none);
   if (item == m_right) return;
   m_right = item;
   if (m_running) shown();
@@ -343,7 +343,7 @@ QVariantMap SidesActivity::look(SideItem item) const {
     case SideItem::gpu:
     case SideItem::memory:
     case SideItem::temp: {
-      const QVariantMap r = m_stats.value(sideItem::rawValue(item)).toMap();
+      const QVariantMap r = m_stats.value(enumName::rawValue(item)).toMap();
       const QColor color = readingColor(item);
       QColor track = color;
       track.setAlphaF(0.28f);

@@ -8,15 +8,16 @@
 #include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
 
-#include "app/Localization.h"
+#include "core/Localization.h"
 #include "notch/SideItem.h"
 
 namespace pebra {
 
-// The model of the closed notch's side items (qrc:/notch/SidesActivityView.qml):
+// The model of the closed notch's side items (SidesActivityView.qml):
 // what each of the two sides shows, refreshed at the start of every minute
 // while on screen (re-aligned after wake) and whenever an input changes.
 //
@@ -24,6 +25,7 @@ namespace pebra {
 // agenda, the weather, the monitor snapshot and the water count.
 class SidesActivity : public QObject {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(QString left READ left WRITE setLeft NOTIFY inputsChanged)
   Q_PROPERTY(QString right READ right WRITE setRight NOTIFY inputsChanged)
   // True while the view is on screen; only then the minute timer runs.
@@ -61,8 +63,8 @@ class SidesActivity : public QObject {
   void setLocale(const QLocale& locale);
   void setZone(const QTimeZone& zone);
 
-  QString left() const { return sideItem::rawValue(m_left); }
-  QString right() const { return sideItem::rawValue(m_right); }
+  QString left() const { return enumName::rawValue(m_left); }
+  QString right() const { return enumName::rawValue(m_right); }
   void setLeft(const QString& raw);
   void setRight(const QString& raw);
   bool running() const { return m_running; }

@@ -1,5 +1,6 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Notch
+import Pebra.Services
 
 // The closed notch's two side items around the camera housing: each in a
 // 78-pt area (18 pt outside, 4 pt towards the housing), the housing empty.

@@ -1,5 +1,6 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Media
+import Pebra.Notch
 
 // Where the playing audio comes from: the application's icon (16 × 16) and
 // name on a capsule white at 12 %. `nowPlaying` is the now-playing manager

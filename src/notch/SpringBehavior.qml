@@ -1,5 +1,5 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Notch
 
 // Animates the property it is set on with a spring of the given response
 // (seconds) and damping fraction:

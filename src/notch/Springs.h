@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <QtQml/qqmlregistration.h>
 #include <vector>
 
 namespace pebra {
@@ -21,10 +22,12 @@ namespace pebra {
 // for every response (a plain k·0.016, c·0.016 drifts and turns unstable for
 // short responses).
 //
-// QML: the singleton "Springs" of module Pebra (`Springs.params(r, d)`), and
-// the `SpringBehavior` component in qrc:/notch.
+// QML: the singleton "Springs" (`Springs.params(r, d)`), and the
+// `SpringBehavior` component.
 class Springs : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
 
  public:
   static constexpr double kStepSeconds = 0.016;

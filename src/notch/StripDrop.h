@@ -3,6 +3,7 @@
 #include <QQuickPaintedItem>
 #include <QStringList>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 
 #include "notch/FlowingDrop.h"
@@ -16,9 +17,10 @@ namespace pebra {
 // first. It repaints only when asked: the QML drives update() on every
 // frame while `flowing` is true, and nothing runs while it is false.
 //
-// QML: the type "StripDrop" of module Pebra.
+// QML: the type "StripDrop".
 class StripDrop : public QQuickPaintedItem {
   Q_OBJECT
+  QML_ELEMENT
   // The row's buttons in the settings' plain form (for the icons).
   Q_PROPERTY(QVariantList buttons READ buttons WRITE setButtons NOTIFY buttonsChanged)
   // The selected tab, -1 for none (then nothing is painted).

@@ -5,19 +5,22 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 #include "notch/NotchButton.h"
 
 namespace pebra {
 
-// The decisions behind the button strips (qrc:/notch/NotchIconButton.qml,
+// The decisions behind the button strips (NotchIconButton.qml,
 // RightStrip.qml, BottomRow.qml): labels, selection, looks, and pressing a
-// button. QML: the singleton "Strips" of module Pebra. Buttons reach QML in
+// button. QML: the singleton "Strips". Buttons reach QML in
 // the settings' plain form, {"id", "symbol", "action"} with the action in
 // its JSON form.
 class Strips : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
 
  public:
   explicit Strips(QObject* parent = nullptr);
@@ -57,9 +60,5 @@ class Strips : public QObject {
   // A row of n tabs: 58n + 2(n − 1) + 20 wide (0 tabs: just the padding).
   Q_INVOKABLE static double rowWidth(int count);
 };
-
-// Registers Strips and StripDrop under the module "Pebra" 1.0; safe to call
-// again.
-void registerStripsQmlTypes();
 
 }  // namespace pebra

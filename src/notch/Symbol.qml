@@ -1,5 +1,5 @@
 import QtQuick
-import Pebra 1.0
+import Pebra.Notch
 
 // One symbol, by name, at a size in points and a weight. Unknown names show
 // the fallback glyph. `variableValue` (0...1) picks the fill step of symbols

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 namespace pebra {
 
@@ -11,10 +12,11 @@ namespace pebra {
 // table is the one place that decides how each looks. A name the table does
 // not know shows the fallback glyph, so a gap is visible rather than blank.
 //
-// QML: the singleton "Symbols" of module Pebra; the `Symbol` component in
-// qrc:/notch draws through it.
+// QML: the singleton "Symbols"; the `Symbol` component draws through it.
 class SymbolTable : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(Symbols)
+  QML_SINGLETON
   // Family to set on a Text that shows glyph(); empty when the font file is
   // missing (the glyphs then show as the default font's missing-glyph box).
   Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)

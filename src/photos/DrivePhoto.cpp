@@ -8,7 +8,7 @@
 #include <array>
 #include <cmath>
 
-#include "app/EnumNames.h"
+#include "core/EnumNames.h"
 
 namespace pebra {
 
@@ -78,7 +78,8 @@ constexpr auto kFilterNames = std::to_array<EnumName<photoList::Filter>>({
     {photoList::Filter::today, "today"},
     {photoList::Filter::favorites, "favorites"},
 });
-static_assert(enumNames::covers(kFilterNames, photoList::Filter::favorites));
+static_assert(enumName::covers(kFilterNames, photoList::Filter::favorites));
+constexpr auto kFilterRaw = enumName::raws(kFilterNames);
 
 }  // namespace
 
@@ -170,14 +171,7 @@ std::optional<QList<DrivePhoto>> decodeFile(const QByteArray& data) {
   return out;
 }
 
-QString rawValue(Filter filter) { return enumNames::rawValue(kFilterNames, filter); }
-
-std::optional<Filter> fromRawValue(const QString& raw) { return enumNames::fromRaw<Filter>(kFilterNames, raw); }
-
-const QList<Filter>& allFilters() {
-  static const QList<Filter> all = enumNames::allCases<Filter>(kFilterNames);
-  return all;
-}
+EnumNameList enumNames(Filter) { return kFilterRaw; }
 
 QList<DrivePhoto> pick(Filter filter, const QList<DrivePhoto>& photos, const QDateTime& now, const QTimeZone& zone,
                        QCalendar calendar) {

@@ -9,6 +9,8 @@
 #include <QTimeZone>
 #include <optional>
 
+#include "core/EnumNames.h"
+
 namespace pebra {
 
 // One item of the photo server. Compared field by field.
@@ -54,9 +56,7 @@ std::optional<QList<DrivePhoto>> decodeFile(const QByteArray& data);
 
 // Which items the photos page shows.
 enum class Filter { all, today, favorites };
-QString rawValue(Filter filter);
-std::optional<Filter> fromRawValue(const QString& raw);
-const QList<Filter>& allFilters();
+EnumNameList enumNames(Filter);  // the case names
 
 // The items of `photos` that pass `filter`, in order. "today" keeps the
 // items whose month and day in `zone` are those of `now` and whose year is

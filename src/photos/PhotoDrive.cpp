@@ -13,9 +13,9 @@
 #include <limits>
 
 #include "alerts/NotchAlertCenter.h"
-#include "app/EnumNames.h"
-#include "app/PointerPolicy.h"
-#include "app/UserDefaults.h"
+#include "core/EnumNames.h"
+#include "core/UserDefaults.h"
+#include "core/WorkQueue.h"
 #include "photos/PhotoPassword.h"
 #include "photos/PhotoTask.h"
 #include "platform/HttpsClient.h"
@@ -36,7 +36,8 @@ constexpr auto kProblemNames = std::to_array<EnumName<PhotoDrive::Problem>>({
     {PhotoDrive::Problem::offline, "offline"},
     {PhotoDrive::Problem::server, "server"},
 });
-static_assert(enumNames::covers(kProblemNames, PhotoDrive::Problem::server));
+static_assert(enumName::covers(kProblemNames, PhotoDrive::Problem::server));
+constexpr auto kProblemRaw = enumName::raws(kProblemNames);
 
 QString xdgFolder(const char* variable, const char* fallback) {
   QString base = qEnvironmentVariable(variable);
@@ -110,8 +111,10 @@ double PhotoDrive::retryWait(const QByteArray& body, int attempt) {
   return wait;
 }
 
+EnumNameList enumNames(PhotoDrive::Problem) { return kProblemRaw; }
+
 QString PhotoDrive::problemRaw(std::optional<Problem> problem) {
-  return problem ? enumNames::rawValue(kProblemNames, *problem) : QString();
+  return problem ? enumName::rawValue(*problem) : QString();
 }
 
 // --- life ------------------------------------------------------------------

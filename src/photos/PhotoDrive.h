@@ -12,11 +12,13 @@
 #include <QThreadPool>
 #include <QUrl>
 #include <QVariant>
+#include <QtQml/qqml.h>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "core/Qml.h"
 #include "photos/DrivePhoto.h"
 
 namespace pebra {
@@ -71,6 +73,8 @@ struct DriveUpload {
 // file. Main thread only; network and keyring waits never block it.
 class PhotoDrive : public QObject {
   Q_OBJECT
+  QML_NAMED_ELEMENT(PhotoDriveType)
+  QML_UNCREATABLE("made in C++")
   Q_PROPERTY(int photoCount READ photoCount NOTIFY photosChanged)
   Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged)
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
@@ -107,7 +111,6 @@ class PhotoDrive : public QObject {
   };
 
   using Upload = DriveUpload;
-
 
   // What a test replaces; the defaults are the process's own.
   struct Environment {
@@ -291,6 +294,20 @@ class PhotoDrive : public QObject {
   std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
   // Cache-file writes and deletions, one at a time, in order.
   QThreadPool m_files;
+};
+
+// "password", "offline", "server".
+EnumNameList enumNames(PhotoDrive::Problem);
+
+// QML's singleton "PhotoDrive": the one client, made on first use.
+struct PhotoDriveForeign {
+  Q_GADGET
+  QML_FOREIGN(PhotoDrive)
+  QML_NAMED_ELEMENT(PhotoDrive)
+  QML_SINGLETON
+
+ public:
+  static PhotoDrive* create(QQmlEngine*, QJSEngine*) { return qmlShared(PhotoDrive::shared()); }
 };
 
 }  // namespace pebra

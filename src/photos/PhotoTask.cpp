@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/PointerPolicy.h"
+#include "core/WorkQueue.h"
 #include "platform/BootTimer.h"
 
 namespace pebra {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Pebra 1.0
+import Pebra.Core
+import Pebra.Photos
 
 // The photo server section of the settings: the password field and "Sign in"
 // while signed out; the connection, "Sync now" and "Sign out" while signed in;

@@ -1,7 +1,7 @@
 #include "photos/PhotosSection.h"
 
-#include "app/Format.h"
-#include "app/Localization.h"
+#include "core/Format.h"
+#include "core/Localization.h"
 #include "photos/PhotoDrive.h"
 
 namespace pebra {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace pebra {
 
@@ -11,6 +12,8 @@ class PhotoDrive;
 // QML view (singleton "PhotosSection").
 class PhotosSection : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
   // The section's header: the server's product name in every language.
   Q_PROPERTY(QString header READ header CONSTANT)
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace pebra {
 
@@ -9,6 +10,8 @@ namespace pebra {
 // `finishSignal`: changes each time a phase ends. Main thread only.
 class PomodoroManager : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The focus timer is made by the application")
   Q_PROPERTY(bool running READ running NOTIFY runningChanged)
   Q_PROPERTY(bool finished READ finished NOTIFY finishedChanged)
   Q_PROPERTY(int finishSignal READ finishSignal NOTIFY finishSignalChanged)

@@ -1,7 +1,5 @@
 #include "productivity/PomodoroMode.h"
 
-#include "app/EnumNames.h"
-
 namespace pebra::pomodoroMode {
 
 namespace {
@@ -12,18 +10,10 @@ constexpr auto kNames = std::to_array<EnumName<PomodoroMode>>({
     {PomodoroMode::longBreak, "longBreak"},
     {PomodoroMode::custom, "custom"},
 });
-static_assert(enumNames::covers(kNames, PomodoroMode::custom));
+static_assert(enumName::covers(kNames, PomodoroMode::custom));
+constexpr auto kRaw = enumName::raws(kNames);
 
 }  // namespace
-
-const QList<PomodoroMode>& allCases() {
-  static const QList<PomodoroMode> all = enumNames::allCases<PomodoroMode>(kNames);
-  return all;
-}
-
-QString rawValue(PomodoroMode mode) { return enumNames::rawValue(kNames, mode); }
-
-std::optional<PomodoroMode> fromRawValue(const QString& raw) { return enumNames::fromRaw<PomodoroMode>(kNames, raw); }
 
 std::optional<int> builtInMinutes(PomodoroMode mode) {
   switch (mode) {
@@ -56,3 +46,9 @@ QString titleKey(PomodoroMode mode) {
 }
 
 }  // namespace pebra::pomodoroMode
+
+namespace pebra {
+
+EnumNameList enumNames(PomodoroMode) { return pomodoroMode::kRaw; }
+
+}  // namespace pebra

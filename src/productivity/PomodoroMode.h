@@ -5,17 +5,17 @@
 #include <QString>
 #include <optional>
 
+#include "core/EnumNames.h"
+
 namespace pebra {
 
 // The focus-timer phases. The raw values of the first three are the keys of
 // the pomodoroMinutes setting.
 enum class PomodoroMode { focus, shortBreak, longBreak, custom };
+EnumNameList enumNames(PomodoroMode);  // the case names
 
 namespace pomodoroMode {
 
-const QList<PomodoroMode>& allCases();
-QString rawValue(PomodoroMode mode);  // the case name
-std::optional<PomodoroMode> fromRawValue(const QString& raw);
 // 25, 5 and 15 minutes; std::nullopt for custom, whose length is the timer's own.
 std::optional<int> builtInMinutes(PomodoroMode mode);
 QColor color(PomodoroMode mode);

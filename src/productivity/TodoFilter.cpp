@@ -1,7 +1,5 @@
 #include "productivity/TodoFilter.h"
 
-#include "app/EnumNames.h"
-
 namespace pebra::todoFilter {
 
 namespace {
@@ -12,19 +10,17 @@ constexpr auto kNames = std::to_array<EnumName<TodoFilter>>({
     {TodoFilter::done, "Done"},
     {TodoFilter::trash, "Trash"},
 });
-static_assert(enumNames::covers(kNames, TodoFilter::trash));
+static_assert(enumName::covers(kNames, TodoFilter::trash));
+constexpr auto kRaw = enumName::raws(kNames);
 
 }  // namespace
 
-const QList<TodoFilter>& allCases() {
-  static const QList<TodoFilter> all = enumNames::allCases<TodoFilter>(kNames);
-  return all;
-}
-
-QString rawValue(TodoFilter filter) { return enumNames::rawValue(kNames, filter); }
-
-std::optional<TodoFilter> fromRawValue(const QString& raw) { return enumNames::fromRaw<TodoFilter>(kNames, raw); }
-
-QString titleKey(TodoFilter filter) { return QStringLiteral("task.filter.") + rawValue(filter); }
+QString titleKey(TodoFilter filter) { return QStringLiteral("task.filter.") + enumName::rawValue(filter); }
 
 }  // namespace pebra::todoFilter
+
+namespace pebra {
+
+EnumNameList enumNames(TodoFilter) { return todoFilter::kRaw; }
+
+}  // namespace pebra

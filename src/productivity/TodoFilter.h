@@ -4,18 +4,17 @@
 #include <QString>
 #include <optional>
 
+#include "core/EnumNames.h"
+
 namespace pebra {
 
 // The task filters; the raw values are also the part ids of the tasks page
 // and the stored start filter.
 enum class TodoFilter { all, active, done, trash };
+EnumNameList enumNames(TodoFilter);  // "All", "Active", "Done", "Trash"
 
 namespace todoFilter {
 
-const QList<TodoFilter>& allCases();
-QString rawValue(TodoFilter filter);  // "All", "Active", "Done", "Trash"
-// Exact, case-sensitive; std::nullopt for any other text.
-std::optional<TodoFilter> fromRawValue(const QString& raw);
 // "task.filter." + raw value.
 QString titleKey(TodoFilter filter);
 

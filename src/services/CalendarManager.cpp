@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "app/PointerPolicy.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
+#include "core/WorkQueue.h"
 #include "platform/SleepWake.h"
 #include "services/MeetingLink.h"
 

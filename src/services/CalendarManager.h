@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTimeZone>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,8 @@ class WorkQueue;
 // user's own addresses, which tell the events the user declined).
 class CalendarManager : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the application")
   Q_PROPERTY(Access access READ access NOTIFY accessChanged)
   // The agenda for QML: AgendaItem::toMap() of each entry.
   Q_PROPERTY(QVariantList items READ itemList NOTIFY itemsChanged)

@@ -3,7 +3,7 @@
 #include <QTextBoundaryFinder>
 #include <QUrlQuery>
 
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "platform/HttpsClient.h"
 #include "services/DecimalText.h"
 #include "services/WeatherReplies.h"

@@ -7,17 +7,18 @@
 #include <QUrl>
 #include <QVariant>
 #include <QVariantList>
+#include <QtQml/qqml.h>
 #include <functional>
 #include <optional>
 
-#include "app/Localization.h"
+#include "core/Localization.h"
+#include "core/Qml.h"
 #include "services/WeatherNow.h"
 #include "services/WeatherPlace.h"
 
 namespace pebra {
 
 class UserDefaults;
-
 
 namespace platform {
 class HttpsClient;
@@ -125,6 +126,17 @@ class WeatherManager : public QObject {
   // None: the distant past.
   std::optional<QDateTime> m_lastTry;
   std::optional<QDateTime> m_lastSuccess;
+};
+
+// QML's singleton "Weather": the one weather service, made on first use.
+struct WeatherForeign {
+  Q_GADGET
+  QML_FOREIGN(WeatherManager)
+  QML_NAMED_ELEMENT(Weather)
+  QML_SINGLETON
+
+ public:
+  static WeatherManager* create(QQmlEngine*, QJSEngine*) { return qmlShared(WeatherManager::shared()); }
 };
 
 }  // namespace pebra

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Localization.h"
+#include "core/Localization.h"
 
 namespace pebra {
 

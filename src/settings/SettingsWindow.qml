@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Pebra 1.0
-import "qrc:/photos"
+import Pebra.Core
+import Pebra.Photos
 
 // The settings window. Its pages join as the settings are built; the menu
 // carries the application's commands.

@@ -6,11 +6,10 @@
 #include <QQmlEngine>
 #include <QScreen>
 
-#include "app/AppSettings.h"
-#include "app/EnumNames.h"
-#include "app/Localization.h"
-#include "app/QmlTypes.h"
+#include "core/Localization.h"
+#include "core/Qml.h"
 #include "notch/NotchButton.h"
+#include "settings/AppSettings.h"
 
 namespace pebra {
 
@@ -24,14 +23,11 @@ constexpr auto kTabNames = std::to_array<EnumName<SettingsTab>>({
     {SettingsTab::alerts, "alerts"},
     {SettingsTab::about, "about"},
 });
-static_assert(enumNames::covers(kTabNames, SettingsTab::about));
+static_assert(enumName::covers(kTabNames, SettingsTab::about));
+constexpr auto kTabRaw = enumName::raws(kTabNames);
 }  // namespace
 
-QString settingsTabRaw(SettingsTab tab) { return enumNames::rawValue(kTabNames, tab); }
-
-std::optional<SettingsTab> settingsTabFromRaw(const QString& raw) {
-  return enumNames::fromRaw<SettingsTab>(kTabNames, raw);
-}
+EnumNameList enumNames(SettingsTab) { return kTabRaw; }
 
 SettingsWindowController::SettingsWindowController(QObject* parent) : QObject(parent) {}
 
@@ -65,10 +61,9 @@ void SettingsWindowController::show(AppSettings& settings, const std::optional<Q
 
   if (!m_window) {
     if (!m_engine) {
-      registerQmlTypes();
       m_engine = std::make_unique<QQmlEngine>();
     }
-    QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/settings/SettingsWindow.qml")));
+    QQmlComponent component(m_engine.get(), qmlFile(QStringLiteral("settings"), QStringLiteral("SettingsWindow")));
     QObject* made = component.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(this)}});
     auto* window = qobject_cast<QWindow*>(made);
     if (!window) {

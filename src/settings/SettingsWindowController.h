@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/EnumNames.h"
 #include "home/PanelSources.h"
 
 class QQmlEngine;
@@ -18,9 +19,7 @@ class AppSettings;
 
 // The tabs of the settings window.
 enum class SettingsTab { home, general, buttons, menuBar, windows, alerts, about };
-QString settingsTabRaw(SettingsTab tab);
-// The tab whose raw value is exactly `raw`.
-std::optional<SettingsTab> settingsTabFromRaw(const QString& raw);
+EnumNameList enumNames(SettingsTab);  // the case names
 
 // Owner of the one settings window: an ordinary, resizable taskbar window
 // titled "settings.window.title". Ctrl+Q ("menu.closeSettings") closes it;
@@ -53,7 +52,7 @@ class SettingsWindowController : public QObject {
   std::optional<PanelSources> sources;
 
   SettingsTab selectedTab() const { return m_tab; }
-  QString selectedTabRaw() const { return settingsTabRaw(m_tab); }
+  QString selectedTabRaw() const { return enumName::rawValue(m_tab); }
   QString optionsPage() const { return m_optionsPage; }
 
   // The menu's texts and commands for the window's QML.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/PointerPolicy.h"
+#include "core/WorkQueue.h"
 #include "photos/PhotoDrive.h"
 
 namespace pebra {

@@ -1,7 +1,7 @@
 #include "snapping/SnapHotkeys.h"
 
-#include "app/AppSettings.h"
-#include "app/Subscription.h"
+#include "core/Subscription.h"
+#include "settings/AppSettings.h"
 #include "snapping/WindowSnapper.h"
 
 namespace pebra {
@@ -16,7 +16,7 @@ void SnapHotkeys::set(const QMap<SnapLayout, Shortcut>& shortcuts) {
   if (!keys.handlerInstalled()) keys.installHandler(&SnapHotkeys::handlePress);
   for (platform::HotKeyRef ref : std::as_const(m_refs)) keys.unregisterHotKey(ref);
   m_refs.clear();
-  for (SnapLayout layout : snapLayout::allCases()) {
+  for (SnapLayout layout : enumName::allCases<SnapLayout>()) {
     const auto it = shortcuts.constFind(layout);
     if (it == shortcuts.constEnd() || it->modifiers == 0) continue;
     const platform::HotKeyID id{kSignature, quint32(snapLayout::index(layout))};
@@ -25,7 +25,7 @@ void SnapHotkeys::set(const QMap<SnapLayout, Shortcut>& shortcuts) {
 }
 
 int SnapHotkeys::handlePress(const platform::HotKeyID& id) {
-  const QList<SnapLayout>& all = snapLayout::allCases();
+  const QList<SnapLayout>& all = enumName::allCases<SnapLayout>();
   if (id.signature != kSignature || id.number >= quint32(all.size())) return kNotHandled;
   WindowSnapper::run(all[qsizetype(id.number)]);
   return kHandled;

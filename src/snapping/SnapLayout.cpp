@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "app/EnumNames.h"
-
 namespace pebra::snapLayout {
 
 namespace {
@@ -39,22 +37,14 @@ constexpr std::array<Row, 19> kRows{{
     {"center", 8, 0, 0, 1, 1},
     {"restore", 51, 0, 0, 1, 1},
 }};
-static_assert(enumNames::covers(kRows, SnapLayout::restore));
+static_assert(enumName::covers(kRows, SnapLayout::restore));
+constexpr auto kRaw = enumName::raws(kRows);
 
 }  // namespace
 
-const QList<SnapLayout>& allCases() {
-  static const QList<SnapLayout> all = enumNames::allCases<SnapLayout>(kRows);
-  return all;
-}
-
 int index(SnapLayout layout) { return int(layout); }
 
-QString rawValue(SnapLayout layout) { return enumNames::rawValue(kRows, layout); }
-
-std::optional<SnapLayout> fromRawValue(const QString& raw) { return enumNames::fromRaw<SnapLayout>(kRows, raw); }
-
-QString titleKey(SnapLayout layout) { return QStringLiteral("snap.") + rawValue(layout); }
+QString titleKey(SnapLayout layout) { return QStringLiteral("snap.") + enumName::rawValue(layout); }
 
 Shortcut defaultShortcut(SnapLayout layout) {
   quint32 modifiers = Shortcut::control | Shortcut::option;
@@ -174,3 +164,9 @@ std::optional<SnapEdge> edge(const QPointF& p, const QRectF& f, const QList<QRec
 }
 
 }  // namespace pebra::snapLayout
+
+namespace pebra {
+
+EnumNameList enumNames(SnapLayout) { return snapLayout::kRaw; }
+
+}  // namespace pebra

@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/EnumNames.h"
 #include "snapping/Shortcut.h"
 
 namespace pebra {
@@ -33,6 +34,8 @@ enum class SnapLayout {
   center,
   restore,
 };
+// The case names, e.g. "leftHalf".
+EnumNameList enumNames(SnapLayout);
 
 // What a pointer at a screen edge asks for: the layout, and whether every
 // edge it is at borders another screen.
@@ -44,13 +47,7 @@ struct SnapEdge {
 
 namespace snapLayout {
 
-// All 19 layouts in declaration order.
-const QList<SnapLayout>& allCases();
 int index(SnapLayout layout);
-// The case name, e.g. "leftHalf".
-QString rawValue(SnapLayout layout);
-// Exact case name; std::nullopt for any other text.
-std::optional<SnapLayout> fromRawValue(const QString& raw);
 // The localisation key of the layout's title: "snap." + raw value.
 QString titleKey(SnapLayout layout);
 

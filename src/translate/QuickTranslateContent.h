@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include "translate/QuickTranslateState.h"
 #include "translate/TranslationRunner.h"
@@ -16,6 +17,8 @@ namespace pebra {
 // popup.
 class QuickTranslateContent : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The popup makes its content")
   Q_PROPERTY(pebra::QuickTranslateState* state READ state CONSTANT)
   Q_PROPERTY(qreal resultH READ resultH WRITE setResultH NOTIFY resultHChanged)
   Q_PROPERTY(qreal areaHeight READ areaHeight NOTIFY resultHChanged)

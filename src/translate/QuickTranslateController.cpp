@@ -4,8 +4,8 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 
-#include "app/PointerPolicy.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
+#include "core/WorkQueue.h"
 #include "platform/AtspiSelectionBounds.h"
 #include "translate/QuickTranslatePopup.h"
 

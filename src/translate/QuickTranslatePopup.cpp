@@ -5,7 +5,7 @@
 #include <QSurfaceFormat>
 #include <cmath>
 
-#include "app/QmlTypes.h"
+#include "core/Qml.h"
 #include "notch/NotchShapes.h"
 #include "platform/X11WindowShaper.h"
 #include "translate/QuickTranslateContent.h"
@@ -38,13 +38,11 @@ QuickTranslatePopup::QuickTranslatePopup(QQmlEngine* engine) {
 
   m_state = new QuickTranslateState(this);
   m_content = new QuickTranslateContent(*m_state, this);
-
-  registerQmlTypes();
   if (!engine) {
     m_ownEngine = std::make_unique<QQmlEngine>();
     engine = m_ownEngine.get();
   }
-  load(*engine, QUrl(QStringLiteral("qrc:/translate/QuickTranslateView.qml")),
+  load(*engine, qmlFile(QStringLiteral("translate"), QStringLiteral("QuickTranslateView")),
        {{QStringLiteral("content"), QVariant::fromValue<QObject*>(m_content)}});
   if (QQuickItem* root = rootItem()) {
     // Measured once the change has been laid out.

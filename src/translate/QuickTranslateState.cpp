@@ -1,6 +1,6 @@
 #include "translate/QuickTranslateState.h"
 
-#include "app/LanguageWatch.h"
+#include "core/LanguageWatch.h"
 
 namespace pebra {
 

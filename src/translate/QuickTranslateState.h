@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include "translate/TranslationRunner.h"
 
@@ -13,6 +14,8 @@ namespace pebra {
 // that goes up with each presentation. Main thread only.
 class QuickTranslateState : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("The popup makes its state")
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
   Q_PROPERTY(QString result READ result WRITE setResult NOTIFY resultChanged)
   Q_PROPERTY(QString targetCode READ targetCode WRITE setTargetCode NOTIFY targetCodeChanged)

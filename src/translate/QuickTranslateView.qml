@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Pebra 1.0
-import "qrc:/notch"
+import Pebra.Notch
 
 // The quick-translate card: the copied text (two lines at most), a hair
 // line, the translation (or a dim hint of what is missing) in an area 56 to

@@ -3,11 +3,11 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "app/AppSettings.h"
-#include "app/LanguageWatch.h"
-#include "app/PointerPolicy.h"
-#include "app/UserDefaults.h"
+#include "core/LanguageWatch.h"
+#include "core/UserDefaults.h"
+#include "core/WorkQueue.h"
 #include "platform/ApertiumTranslation.h"
+#include "settings/AppSettings.h"
 
 namespace pebra {
 

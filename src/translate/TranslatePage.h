@@ -10,7 +10,6 @@
 
 namespace pebra {
 
-
 // What the translation page does, for TranslateView.qml: follows the
 // model's changes (none when it is first shown), turns requests into
 // translations in a session kept while the pair stays the same, and
@@ -19,6 +18,7 @@ namespace pebra {
 // QML: "TranslatePage" of module Pebra.
 class TranslatePage : public QObject {
   Q_OBJECT
+  QML_ELEMENT
   Q_PROPERTY(pebra::TranslateModel* model READ model WRITE setModel NOTIFY modelChanged)
   Q_PROPERTY(bool editing READ editing WRITE setEditing NOTIFY editingChanged)
   Q_PROPERTY(QStringList languageNames READ languageNames CONSTANT)

@@ -1,8 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Pebra 1.0
-import "qrc:/notch"
-import "qrc:/home"
+import Pebra.Core
+import Pebra.Home
+import Pebra.Notch
+import Pebra.Translate
 
 // The translation page: an editor for the text and the translation beside
 // it, each under its language menu and buttons, as the page's two parts

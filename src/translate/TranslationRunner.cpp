@@ -1,7 +1,7 @@
 #include "translate/TranslationRunner.h"
 
-#include "app/Format.h"
-#include "app/Localization.h"
+#include "core/Format.h"
+#include "core/Localization.h"
 #include "platform/ApertiumTranslation.h"
 
 namespace pebra {

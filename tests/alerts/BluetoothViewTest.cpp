@@ -10,14 +10,13 @@
 #include "alerts/BluetoothManager.h"
 #include "alerts/BluetoothPage.h"
 #include "alerts/NotchAlert.h"
-#include "app/QmlTypes.h"
+#include "core/Qml.h"
 #include "support/FakeBluetooth.h"
 #include "support/FakePower.h"
 #include "support/QuickSettle.h"
 #include "support/TestEnv.h"
 
 namespace pebra {
-void registerAlertsQmlTypes();
 
 namespace {
 
@@ -77,8 +76,6 @@ TEST(BluetoothPageRules, ScanChipAndLeaving) {
 
 struct PageFixture : ::testing::Test {
   static void SetUpTestSuite() {
-    registerQmlTypes();
-    registerAlertsQmlTypes();
   }
   FakeBluetooth bt;
   FakePower power;
@@ -88,7 +85,7 @@ struct PageFixture : ::testing::Test {
   QQuickItem* page = nullptr;
 
   void load(const QStringList& parts = {"connected", "paired"}) {
-    QQmlComponent component(&engine, QUrl("qrc:/alerts/BluetoothView.qml"));
+    QQmlComponent component(&engine, pebra::qmlFile("alerts", "BluetoothView"));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
     QVariantMap init{{"manager", QVariant::fromValue(static_cast<QObject*>(&manager))}, {"parts", parts}};
     QObject* obj = component.createWithInitialProperties(init);
@@ -171,10 +168,8 @@ namespace pebra {
 namespace {
 
 TEST(NotchAlertViewLook, ReminderOnANotchedScreen) {
-  registerQmlTypes();
-  registerAlertsQmlTypes();
   QQmlEngine engine;
-  QQmlComponent component(&engine, QUrl("qrc:/alerts/NotchAlertView.qml"));
+  QQmlComponent component(&engine, pebra::qmlFile("alerts", "NotchAlertView"));
   ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
   NotchAlert alert = NotchAlert::make("figure.stand", "Time to stand up and move", "", NotchAlert::Tint::green,
                                       NotchAlert::ReminderKind::stand);

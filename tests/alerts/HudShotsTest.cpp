@@ -8,14 +8,13 @@
 
 #include "alerts/HUDActivity.h"
 #include "alerts/Reminders.h"
-#include "app/QmlTypes.h"
-#include "app/UserDefaults.h"
+#include "core/Qml.h"
+#include "core/UserDefaults.h"
 #include "notch/PanelBlocks.h"
 #include "support/QuickSettle.h"
 #include "support/TestEnv.h"
 
 namespace pebra {
-void registerAlertsQmlTypes();
 
 namespace {
 
@@ -26,16 +25,13 @@ struct Stage {
   QQuickItem* view = nullptr;
 
   Stage() {
-    registerQmlTypes();
-    registerAlertsQmlTypes();
-    registerHudQmlTypes();
     window.setColor(Qt::black);
   }
   ~Stage() {
     if (view) view->setParentItem(nullptr);
   }
-  bool load(const char* url, const QVariantMap& props, QSizeF size = {}) {
-    QQmlComponent component(&engine, QUrl(QString::fromLatin1(url)));
+  bool load(const QUrl& url, const QVariantMap& props, QSizeF size = {}) {
+    QQmlComponent component(&engine, url);
     if (!component.isReady()) {
       ADD_FAILURE() << component.errorString().toStdString();
       return false;
@@ -73,7 +69,7 @@ TEST(HudShotsTest, IndicatorFillsToItsLevel) {
                         Case{"brightness", 0.8, "hud-brightness-80.png"}, Case{"volume", 1.0, "hud-volume-100.png"}}) {
     SCOPED_TRACE(c.file);
     Stage s;
-    ASSERT_TRUE(s.load("qrc:/alerts/HUDActivityView.qml",
+    ASSERT_TRUE(s.load(pebra::qmlFile("alerts", "HUDActivityView"),
                        {{"kind", c.kind}, {"value", c.value}, {"token", 1}, {"hasNotch", true}, {"notchHeight", 32}},
                        {400, 32 + 5 + 28 + 11}));
     const QImage img = s.shoot(QString::fromLatin1(c.file));
@@ -112,7 +108,7 @@ TEST(HudShotsTest, SideItems) {
     const QVariantMap stats{{"cpu", QVariantMap{{"fraction", 0.42}, {"value", "42%"}, {"warns", false}}},
                             {"temp", QVariantMap{{"fraction", 0.9}, {"value", "93°"}, {"warns", true}}},
                             {"down", 1.5 * 1024 * 1024}};
-    ASSERT_TRUE(s.load("qrc:/notch/SidesActivityView.qml",
+    ASSERT_TRUE(s.load(pebra::qmlFile("notch", "SidesActivityView"),
                        {{"leftItem", c.left}, {"rightItem", c.right}, {"notchWidth", 180}, {"closedHeight", 32},
                         {"hasPower", true}, {"powerPercent", 18}, {"powerPlugged", false}, {"waterCount", 9},
                         {"waterGoal", 8}, {"stats", stats}}));
@@ -128,7 +124,7 @@ TEST(HudShotsTest, ReminderAlert) {
   ReminderClock::Plan plan;
   plan.waterGoal = 8;
   const NotchAlert alert = Reminders::alert(ReminderClock::Kind::water, plan, 3);
-  ASSERT_TRUE(s.load("qrc:/alerts/NotchAlertView.qml", {{"alert", QVariant::fromValue(alert)},
+  ASSERT_TRUE(s.load(pebra::qmlFile("alerts", "NotchAlertView"), {{"alert", QVariant::fromValue(alert)},
                                                         {"notchWidth", 180},
                                                         {"hasNotch", true},
                                                         {"notchHeight", 32}}));

@@ -4,10 +4,10 @@
 #include <QJsonDocument>
 
 #include "alerts/BluetoothManager.h"
-#include "alerts/NotchAlertCenter.h"
 #include "alerts/ManualClock.h"
-#include "app/AppSettings.h"
-#include "app/UserDefaults.h"
+#include "alerts/NotchAlertCenter.h"
+#include "core/UserDefaults.h"
+#include "settings/AppSettings.h"
 #include "support/FakeBluetooth.h"
 #include "support/FakePower.h"
 #include "support/TestEnv.h"

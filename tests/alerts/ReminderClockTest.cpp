@@ -5,8 +5,8 @@
 #include <variant>
 
 #include "alerts/Reminders.h"
-#include "app/AppSettings.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
+#include "settings/AppSettings.h"
 #include "support/FakeIdle.h"
 
 namespace pebra {
@@ -217,8 +217,8 @@ TEST(ReminderClockTest, AlertsOfEachKind) {
   EXPECT_EQ(Reminders::alert(Kind::sleep, plan, 0).detail, "0:05");
   EXPECT_NE(Reminders::alert(Kind::stand, plan, 0).id, stand.id);
 
-  EXPECT_EQ(ReminderClock::fromRawValue("water"), Kind::water);
-  EXPECT_FALSE(ReminderClock::fromRawValue("Water").has_value());
+  EXPECT_EQ(enumName::fromRaw<ReminderClock::Kind>("water"), Kind::water);
+  EXPECT_FALSE(enumName::fromRaw<ReminderClock::Kind>("Water").has_value());
 }
 
 TEST(ReminderClockTest, SwitchingOffAndOnStartsFromAnEmptyClock) {

@@ -19,7 +19,6 @@
 
 #include "alerts/KeyboardLockController.h"
 #include "alerts/KeyboardLockHold.h"
-#include "app/QmlTypes.h"
 #include "platform/KeyboardGrab.h"
 #include "support/PebraUnderX.h"
 #include "support/QuickSettle.h"
@@ -33,7 +32,6 @@ using pebra::test::saveShot;
 namespace {
 
 // ---- The parent: a private server ------------------------------------------
-
 
 }  // namespace
 
@@ -164,8 +162,6 @@ class KeyboardLockScene : public ::testing::Test {
  protected:
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("PEBRA_LOCK_SCENE")) GTEST_SKIP() << "runs on a private server started by KeyboardLockOnX";
-    pebra::registerQmlTypes();
-    pebra::registerKeyboardLockQmlTypes();
     client = std::make_unique<KeyClient>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return client->viewable(); }, kPatienceMs));
     client->focus();

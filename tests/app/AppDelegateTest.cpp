@@ -5,14 +5,14 @@
 #include <QWindow>
 
 #include "app/AppDelegate.h"
-#include "app/AppSettings.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "media/NowPlayingManager.h"
 #include "notch/NotchController.h"
 #include "notch/NotchGeometry.h"
 #include "notch/NotchWindow.h"
 #include "photos/PhotoDrive.h"
 #include "platform/NotificationServer.h"
+#include "settings/AppSettings.h"
 #include "settings/SettingsWindowController.h"
 #include "shelf/NotchDropWindow.h"
 #include "support/FakeClock.h"

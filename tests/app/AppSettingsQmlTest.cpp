@@ -4,9 +4,8 @@
 #include <QQmlEngine>
 #include <memory>
 
-#include "app/AppSettings.h"
-#include "app/QmlTypes.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
+#include "settings/AppSettings.h"
 
 using namespace pebra;
 
@@ -15,12 +14,11 @@ namespace {
 // QML writes run the setters of the shared settings object, which stores
 // them in the standard defaults (a temporary file in tests).
 TEST(AppSettingsQmlTest, QmlWritesRunTheSetters) {
-  registerAppQmlTypes();
   QQmlEngine engine;
   QQmlComponent component(&engine);
   component.setData(R"(
     import QtQml
-    import Pebra 1.0
+    import Pebra.Settings
     QtObject {
       property int bars: AppSettings.barCount
       property int headerCount: AppSettings.headerButtons.length

@@ -9,9 +9,9 @@
 #include <limits>
 #include <memory>
 
-#include "app/AppSettings.h"
-#include "app/Colors.h"
-#include "app/UserDefaults.h"
+#include "core/Colors.h"
+#include "core/UserDefaults.h"
+#include "settings/AppSettings.h"
 
 using namespace pebra;
 using Type = UserDefaults::Type;

@@ -10,7 +10,7 @@
 
 #include "alerts/NotchAlertCenter.h"
 #include "app/AppDelegate.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "notch/NotchWindow.h"
 #include "platform/PowerSources.h"
 #include "platform/SystemFiles.h"

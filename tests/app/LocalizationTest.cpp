@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "app/Format.h"
-#include "app/LanguageWatch.h"
-#include "app/Localization.h"
-#include "app/UserDefaults.h"
+#include "core/Format.h"
+#include "core/LanguageWatch.h"
+#include "core/Localization.h"
+#include "core/UserDefaults.h"
 #include "support/FakeSystemLanguages.h"
 #include "support/TestEnv.h"
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/LoginItem.h"
+#include "core/LoginItem.h"
 #include "support/TestEnv.h"
 
 using namespace pebra;

@@ -4,8 +4,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "app/Permissions.h"
-#include "app/UserDefaults.h"
+#include "core/Permissions.h"
+#include "core/UserDefaults.h"
 #include "platform/DBusPeers.h"
 #include "platform/NotificationServer.h"
 #include "platform/X11Session.h"
@@ -74,13 +74,13 @@ class PermissionsTest : public ::testing::Test {
 
 TEST(PermissionsKinds, RawValuesRoundTripInRowOrder) {
   const QStringList raws{"accessibility", "notifications", "calendar", "bluetooth"};
-  ASSERT_EQ(Permissions::allKinds().size(), 4);
+  ASSERT_EQ(enumName::allCases<Permissions::Kind>().size(), 4);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(Permissions::rawValue(Permissions::allKinds()[i]), raws[i]);
-    EXPECT_EQ(Permissions::kindFromRaw(raws[i]), Permissions::allKinds()[i]);
+    EXPECT_EQ(enumName::rawValue(enumName::allCases<Permissions::Kind>()[i]), raws[i]);
+    EXPECT_EQ(enumName::fromRaw<Permissions::Kind>(raws[i]), enumName::allCases<Permissions::Kind>()[i]);
   }
-  EXPECT_FALSE(Permissions::kindFromRaw("Calendar"));
-  EXPECT_FALSE(Permissions::kindFromRaw(""));
+  EXPECT_FALSE(enumName::fromRaw<Permissions::Kind>("Calendar"));
+  EXPECT_FALSE(enumName::fromRaw<Permissions::Kind>(""));
 }
 
 TEST_F(PermissionsTest, FirstReadingRecordsEveryKindWithoutCallingGranted) {
@@ -91,7 +91,7 @@ TEST_F(PermissionsTest, FirstReadingRecordsEveryKindWithoutCallingGranted) {
   EXPECT_FALSE(perms.state(Kind::notifications));
   EXPECT_FALSE(perms.state(Kind::bluetooth));
   settle();
-  for (Kind k : Permissions::allKinds()) EXPECT_EQ(perms.state(k), State::granted) << Permissions::rawValue(k).toStdString();
+  for (Kind k : enumName::allCases<Permissions::Kind>()) EXPECT_EQ(perms.state(k), State::granted) << enumName::rawValue(k).toStdString();
   EXPECT_TRUE(grants.isEmpty());
   EXPECT_EQ(perms.statesMap().value("bluetooth").toString(), "granted");
 }

@@ -4,13 +4,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include "app/AppSettings.h"
 #include "app/PointerPolicy.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "notch/NotchButton.h"
 #include "notch/NotchController.h"
 #include "notch/NotchGeometry.h"
 #include "notch/ScreenCoordinates.h"
+#include "settings/AppSettings.h"
 #include "support/FakeClock.h"
 #include "support/FakePointer.h"
 #include "support/FakeScreens.h"

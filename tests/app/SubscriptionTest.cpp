@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "app/Subscription.h"
+#include "core/Subscription.h"
 #include "notch/NotchController.h"
 #include "productivity/PomodoroManager.h"
 

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 
 using pebra::UserDefaults;
 using Type = UserDefaults::Type;

@@ -9,12 +9,12 @@
 
 #include "alerts/NotchAlertCenter.h"
 #include "app/AppDelegate.h"
-#include "app/SingleInstance.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "notch/NotchWindow.h"
 #include "platform/BlueZBluetooth.h"
 #include "platform/NotificationServer.h"
 #include "platform/PowerSources.h"
+#include "platform/SingleInstance.h"
 #include "support/DelegateHarness.h"
 #include "support/HungPeer.h"
 #include "support/PrivateDbus.h"
@@ -75,19 +75,19 @@ TEST_F(HungPeers, SecondLaunchReopensTheFirstOrRunsAloneWhenItHangs) {
     ASSERT_TRUE(session.ok());
     QDBusConnection a = QDBusConnection::connectToBus(session.address(), "pebra-first");
     QDBusConnection b = QDBusConnection::connectToBus(session.address(), "pebra-second");
-    std::optional<SingleInstance::Outcome> first, second;
+    std::optional<platform::SingleInstance::Outcome> first, second;
     int reopened = 0;
     {
-      SingleInstance one(a);
+      platform::DBusSingleInstance one(a);
       one.onReopen = [&] { ++reopened; };
-      one.claim([&](SingleInstance::Outcome o) { first = o; });
+      one.claim([&](platform::SingleInstance::Outcome o) { first = o; });
       EXPECT_FALSE(first);  // answered through the event loop
       ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, test::kPatienceMs));
-      EXPECT_EQ(*first, SingleInstance::Outcome::primary);
-      SingleInstance two(b);
-      two.claim([&](SingleInstance::Outcome o) { second = o; });
+      EXPECT_EQ(*first, platform::SingleInstance::Outcome::primary);
+      platform::DBusSingleInstance two(b);
+      two.claim([&](platform::SingleInstance::Outcome o) { second = o; });
       ASSERT_TRUE(QTest::qWaitFor([&] { return second.has_value(); }, test::kPatienceMs));
-      EXPECT_EQ(*second, SingleInstance::Outcome::reopened);
+      EXPECT_EQ(*second, platform::SingleInstance::Outcome::reopened);
       EXPECT_EQ(reopened, 1);
     }
     QDBusConnection::disconnectFromBus("pebra-first");
@@ -95,12 +95,12 @@ TEST_F(HungPeers, SecondLaunchReopensTheFirstOrRunsAloneWhenItHangs) {
   }
   // A first instance that hangs: the launch waits for it only as long as
   // the bound, with the event loop running, then runs alone.
-  HungPeer owner(bus.address(), {SingleInstance::serviceName});
+  HungPeer owner(bus.address(), {platform::DBusSingleInstance::serviceName});
   ASSERT_TRUE(owner.ok());
-  std::optional<SingleInstance::Outcome> outcome;
-  SingleInstance later(conn, 300);
-  later.claim([&](SingleInstance::Outcome o) { outcome = o; });
+  std::optional<platform::SingleInstance::Outcome> outcome;
+  platform::DBusSingleInstance later(conn, 300);
+  later.claim([&](platform::SingleInstance::Outcome o) { outcome = o; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return owner.holds("Reopen"); }, test::kPatienceMs));
   ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, test::kPatienceMs));
-  EXPECT_EQ(*outcome, SingleInstance::Outcome::unavailable);
+  EXPECT_EQ(*outcome, platform::SingleInstance::Outcome::unavailable);
 }

@@ -7,8 +7,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "app/Permissions.h"
-#include "app/UserNotifications.h"
+#include "core/Permissions.h"
+#include "core/UserNotifications.h"
 #include "platform/DBusPeers.h"
 #include "platform/NotificationServer.h"
 #include "platform/X11Session.h"

@@ -20,7 +20,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DragRouting.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "notch/NotchController.h"
 #include "notch/NotchWindow.h"
 #include "shelf/DropActionsController.h"

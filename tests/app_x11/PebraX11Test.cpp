@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "support/HungPeer.h"
 #include "support/PebraUnderX.h"
 #include "support/PrivateDbus.h"

@@ -8,11 +8,11 @@ using W = HomeWidget;
 namespace {
 
 TEST(HomeWidgetTest, RawValuesAreCaseSensitive) {
-  ASSERT_EQ(homeWidget::allCases().size(), 24);
-  for (W k : homeWidget::allCases()) EXPECT_EQ(homeWidget::fromRawValue(homeWidget::rawValue(k)), k);
-  EXPECT_EQ(homeWidget::rawValue(W::screentime), "screentime");
-  EXPECT_FALSE(homeWidget::fromRawValue("screenTime"));
-  EXPECT_FALSE(homeWidget::fromRawValue("Weather"));
+  ASSERT_EQ(enumName::allCases<HomeWidget>().size(), 24);
+  for (W k : enumName::allCases<HomeWidget>()) EXPECT_EQ(enumName::fromRaw<HomeWidget>(enumName::rawValue(k)), k);
+  EXPECT_EQ(enumName::rawValue(W::screentime), "screentime");
+  EXPECT_FALSE(enumName::fromRaw<HomeWidget>("screenTime"));
+  EXPECT_FALSE(enumName::fromRaw<HomeWidget>("Weather"));
   EXPECT_EQ(homeWidget::icon(W::none), "plus");
   EXPECT_EQ(homeWidget::titleKey(W::launcher), "widget.launcher");
 }

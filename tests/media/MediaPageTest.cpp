@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/Localization.h"
+#include "core/Localization.h"
 #include "media/MediaPage.h"
 
 using pebra::MediaPage;

@@ -14,20 +14,17 @@
 #include <QTest>
 #include <QThreadPool>
 
-#include "app/AppSettings.h"
-#include "app/QmlTypes.h"
 #include "media/DiscView.h"
 #include "media/NowPlayingManager.h"
 #include "media/WaveformMotion.h"
 #include "platform/DesktopApps.h"
+#include "settings/AppSettings.h"
 #include "support/FakeAdapterProcesses.h"
 #include "support/FakeDesktopApps.h"
 #include "support/QuickSettle.h"
 #include "support/TestEnv.h"
 
 namespace pebra {
-void registerRootViewQmlTypes();
-void registerMediaViewsQmlTypes();
 }  // namespace pebra
 
 using namespace pebra;
@@ -57,9 +54,6 @@ QByteArray line(const QByteArray& payload) { return R"({"type":"data","payload":
 class MediaViews : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    registerQmlTypes();
-    registerRootViewQmlTypes();
-    registerMediaViewsQmlTypes();
   }
 
   void SetUp() override {
@@ -90,7 +84,7 @@ class MediaViews : public ::testing::Test {
     window->resize(size);
     window->setColor(QColor(40, 44, 52));
     component = std::make_unique<QQmlComponent>(&engine);
-    component->setData("import QtQuick\nimport Pebra 1.0\nimport \"qrc:/media\"\nimport \"qrc:/notch\"\n" + body,
+    component->setData("import QtQuick\nimport Pebra.Core\nimport Pebra.Media\nimport Pebra.Notch\nimport Pebra.Settings\n" + body,
                        QUrl("file:///harness/Harness.qml"));
     EXPECT_TRUE(component->isReady()) << component->errorString().toStdString();
     QObject* o = component->createWithInitialProperties({{"np", QVariant::fromValue<QObject*>(manager.get())}});

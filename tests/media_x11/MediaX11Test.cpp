@@ -15,7 +15,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "support/PebraUnderX.h"
 #include "support/PrivateDbus.h"
 #include "support/TestEnv.h"

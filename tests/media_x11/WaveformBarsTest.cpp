@@ -11,14 +11,11 @@
 #include <atomic>
 #include <memory>
 
-#include "app/QmlTypes.h"
 #include "media/WaveformBars.h"
 #include "media/WaveformMotion.h"
 #include "support/TestEnv.h"
 
 namespace pebra {
-void registerRootViewQmlTypes();
-void registerMediaViewsQmlTypes();
 }  // namespace pebra
 
 using namespace pebra;
@@ -41,9 +38,6 @@ class CountedBars : public WaveformBars {
 class WaveformBarsView : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    registerQmlTypes();
-    registerRootViewQmlTypes();
-    registerMediaViewsQmlTypes();
     qmlRegisterType<CountedBars>("PebraTest", 1, 0, "CountedBars");
   }
 
@@ -64,7 +58,7 @@ class WaveformBarsView : public ::testing::Test {
     QQmlComponent component(&engine);
     component.setData(QByteArray(R"(
 import QtQuick
-import Pebra 1.0
+import Pebra.Media
 import PebraTest 1.0
 Item {
     id: view

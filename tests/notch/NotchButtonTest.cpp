@@ -6,9 +6,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "app/Format.h"
-#include "app/Localization.h"
-#include "app/UserDefaults.h"
+#include "core/Format.h"
+#include "core/Localization.h"
+#include "core/UserDefaults.h"
 #include "notch/NotchButton.h"
 #include "photos/PhotoDrive.h"
 

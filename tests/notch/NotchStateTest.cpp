@@ -5,7 +5,6 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 
-#include "app/QmlTypes.h"
 #include "notch/NotchController.h"
 
 using pebra::NotchController;
@@ -93,7 +92,6 @@ TEST(NotchController, SettersPublishOnChangeOnly) {
 }
 
 TEST(NotchStateQml, ControllerAndSideItemsAreReadableFromQml) {
-  pebra::registerNotchStateQmlTypes();
   QQmlEngine engine;
   NotchController c;
   c.setOpenPanelHeight(240);
@@ -101,7 +99,7 @@ TEST(NotchStateQml, ControllerAndSideItemsAreReadableFromQml) {
   QQmlComponent component(&engine);
   component.setData(R"(
     import QtQml
-    import Pebra 1.0
+    import Pebra.Notch
     QtObject {
       property bool open: controller.isOpen
       property string view: controller.activeView

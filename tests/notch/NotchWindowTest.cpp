@@ -5,7 +5,7 @@
 #include <QQmlEngine>
 #include <QTest>
 
-#include "app/QmlTypes.h"
+#include "core/Qml.h"
 #include "notch/NotchShapeItem.h"
 #include "notch/NotchShapes.h"
 #include "notch/NotchWindow.h"
@@ -23,7 +23,6 @@ namespace {
 class NotchWindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    registerQmlTypes();
     auto shaper = std::make_unique<FakeWindowShaper>();
     fake = shaper.get();
     platform::WindowShaping::install(std::move(shaper));
@@ -107,7 +106,7 @@ TEST_F(NotchWindowFixture, TranslucentWindowKeepsAPixelForSoftEdges) {
 TEST_F(NotchWindowFixture, ContentDrawsTheClosedNotchAndShapesTheWindow) {
   NotchWindow w(platform::SystemScreens::get().screens()[0]);
   QQmlEngine engine;
-  ASSERT_TRUE(w.load(engine, QUrl("qrc:/notch/NotchWindowContent.qml"),
+  ASSERT_TRUE(w.load(engine, pebra::qmlFile("notch", "NotchWindowContent"),
                      {{"closedRect", w.closedNotchRect()}}));
   ASSERT_TRUE(w.rootItem());
   EXPECT_EQ(w.rootItem()->size(), QSizeF(1512, 520));
@@ -134,7 +133,7 @@ TEST_F(NotchWindowFixture, ContentDrawsTheClosedNotchAndShapesTheWindow) {
   // Hidden outline, nothing drawn; a load failure leaves the content alone.
   shape->setVisible(false);
   EXPECT_TRUE(QTest::qWaitFor([&] { return fake->bounding.value(&w).isEmpty(); }, test::kPatienceMs));
-  EXPECT_FALSE(w.load(engine, QUrl("qrc:/notch/NoSuchFile.qml")));
+  EXPECT_FALSE(w.load(engine, pebra::qmlFile("notch", "NoSuchFile")));
   EXPECT_EQ(w.rootItem()->findChild<NotchShapeItem*>(), shape);
 
   // Detaching hands the content over.

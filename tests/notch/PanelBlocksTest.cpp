@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/QmlTypes.h"
 #include "notch/LayoutMeasure.h"
 #include "notch/PanelBlocks.h"
 #include "platform/DesktopApps.h"
@@ -21,7 +20,6 @@
 
 namespace pebra {
 // Registers the layout-measuring attached type that the columns mark parts with.
-void registerRootViewQmlTypes();
 }  // namespace pebra
 
 using pebra::Meter;
@@ -138,8 +136,6 @@ QPoint centreOf(QQuickItem* item) {
 class Gallery : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    pebra::registerQmlTypes();
-    pebra::registerRootViewQmlTypes();
   }
 
   void SetUp() override {

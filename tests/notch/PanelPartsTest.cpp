@@ -12,7 +12,6 @@
 #include "support/TestEnv.h"
 
 namespace pebra {
-void registerRootViewQmlTypes();
 
 namespace {
 
@@ -137,7 +136,7 @@ TEST(LayoutFrameKeyTest, LaterValueWins) {
 // A board declaring the "layout" space, holding a part-built page.
 constexpr const char* kBoard = R"(
 import QtQuick
-import Pebra 1.0
+import Pebra.Notch
 Item {
     id: board
     width: 400; height: 300
@@ -160,7 +159,6 @@ Item {
 )";
 
 TEST(LayoutMeasureTest, PartsReportTheirFramesOnlyWhileEditing) {
-  registerRootViewQmlTypes();
   QQmlEngine engine;
   QQmlComponent component(&engine);
   component.setData(kBoard, QUrl(QStringLiteral("qrc:/test/Board.qml")));

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,16 +10,16 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "alerts/BluetoothManager.h"
 #include "alerts/ManualClock.h"
 #include "alerts/NotchAlertCenter.h"
 #include "alerts/SystemHUDManager.h"
-#include "app/AppSettings.h"
-#include "app/Localization.h"
-#include "app/QmlTypes.h"
-#include "app/UserDefaults.h"
+#include "core/Localization.h"
+#include "core/Qml.h"
+#include "core/UserDefaults.h"
 #include "home/QuickTimer.h"
 #include "media/NowPlayingManager.h"
 #include "notch/NotchController.h"
@@ -28,6 +27,7 @@
 #include "notch/PanelBody.h"
 #include "notch/SidesActivity.h"
 #include "productivity/PomodoroManager.h"
+#include "settings/AppSettings.h"
 #include "support/FakeAdapterProcesses.h"
 #include "support/FakeAudio.h"
 #include "support/FakeBluetooth.h"
@@ -36,7 +36,6 @@
 #include "support/TestEnv.h"
 
 namespace pebra {
-void registerRootViewQmlTypes();
 
 namespace {
 
@@ -324,7 +323,7 @@ TEST(PanelBodyTest, RoutingTable) {
 
   // Translation runs on this machine: the page is always there.
   EXPECT_EQ(PanelBody::route(QStringLiteral("translate")),
-            (PanelBody::Route{"TranslateView", QUrl("qrc:/translate/TranslateView.qml"), {}, {}}));
+            (PanelBody::Route{"TranslateView", pebra::qmlFile("translate", "TranslateView"), {}, {}}));
   const PanelBody::Route empty{"PanelEmpty", {}, "square.grid.2x2", "view.empty"};
   EXPECT_EQ(PanelBody::route(QStringLiteral("Media")), empty);
   EXPECT_EQ(PanelBody::route(QStringLiteral("whatever")), empty);
@@ -336,7 +335,7 @@ TEST(PanelBodyTest, RoutingTable) {
     else
       EXPECT_EQ(route, empty) << r.panel;
   }
-  EXPECT_EQ(PanelBody::sourceOf(QStringLiteral("MediaView")), QUrl(QStringLiteral("qrc:/media/MediaView.qml")));
+  EXPECT_EQ(PanelBody::sourceOf(QStringLiteral("MediaView")), pebra::qmlFile("media", "MediaView"));
 }
 
 TEST(PanelBodyTest, QmlRouteCleansTheStoredParts) {
@@ -376,13 +375,11 @@ struct ScreenFixture : RootFixture {
 
   void SetUp() override {
     RootFixture::SetUp();
-    registerQmlTypes();
-    registerRootViewQmlTypes();
     engine = new QQmlEngine;
     window = std::make_unique<QQuickWindow>();
     window->setColor(kBackdrop);
     window->resize(1200, 520);
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/notch/NotchRootView.qml")));
+    QQmlComponent component(engine, pebra::qmlFile("notch", "NotchRootView"));
     QObject* obj = component.createWithInitialProperties({{"view", QVariant::fromValue<QObject*>(view.get())}});
     ASSERT_TRUE(obj) << component.errorString().toStdString();
     rootItem = qobject_cast<QQuickItem*>(obj);

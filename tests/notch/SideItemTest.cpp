@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include "app/Localization.h"
+#include "core/Localization.h"
 #include "monitor/Reading.h"
 #include "notch/SideItem.h"
 
@@ -12,14 +12,14 @@ namespace {
 
 TEST(SideItem, RawValuesInPickerOrderAndExactLookup) {
   QStringList raws;
-  for (SideItem item : sideItem::allCases()) {
-    raws.append(sideItem::rawValue(item));
-    EXPECT_EQ(sideItem::fromRawValue(sideItem::rawValue(item)), item);
+  for (SideItem item : enumName::allCases<SideItem>()) {
+    raws.append(enumName::rawValue(item));
+    EXPECT_EQ(enumName::fromRaw<SideItem>(enumName::rawValue(item)), item);
   }
   EXPECT_EQ(raws, (QStringList{"date", "clock", "lunar", "event", "weather", "battery", "cpu", "gpu", "memory",
                                "temp", "network", "water", "none"}));
   for (const char* bad : {"CPU", "Date", "", " cpu", "fans", "storage"}) {
-    EXPECT_FALSE(sideItem::fromRawValue(bad).has_value()) << bad;
+    EXPECT_FALSE(enumName::fromRaw<SideItem>(bad).has_value()) << bad;
   }
 }
 
@@ -45,7 +45,7 @@ TEST(SideItem, TitlesAndReadings) {
       {SideItem::water, "widget.water", "Water", std::nullopt},
       {SideItem::none, "action.none", "None", std::nullopt},
   };
-  ASSERT_EQ(std::size(cases), size_t(sideItem::allCases().size()));
+  ASSERT_EQ(std::size(cases), size_t(enumName::allCases<SideItem>().size()));
   for (const Case& c : cases) {
     EXPECT_EQ(sideItem::titleKey(c.item), c.key);
     EXPECT_EQ(sideItem::title(c.item), L(c.key));
@@ -79,12 +79,12 @@ TEST(SideItem, SampledListsMonitorReadingsInOrderWithDuplicates) {
 
 TEST(Reading, RawValuesAndLookup) {
   QStringList raws;
-  for (Reading r : reading::allCases()) {
-    raws.append(reading::rawValue(r));
-    EXPECT_EQ(reading::fromRawValue(reading::rawValue(r)), r);
+  for (Reading r : enumName::allCases<Reading>()) {
+    raws.append(enumName::rawValue(r));
+    EXPECT_EQ(enumName::fromRaw<Reading>(enumName::rawValue(r)), r);
   }
   EXPECT_EQ(raws, (QStringList{"cpu", "gpu", "memory", "temp", "fans", "network", "storage", "battery"}));
-  for (const char* bad : {"disk", "", "Cpu", "none"}) EXPECT_FALSE(reading::fromRawValue(bad).has_value()) << bad;
+  for (const char* bad : {"disk", "", "Cpu", "none"}) EXPECT_FALSE(enumName::fromRaw<Reading>(bad).has_value()) << bad;
 }
 
 }  // namespace

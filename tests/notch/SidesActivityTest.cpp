@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "notch/PanelBlocks.h"
 #include "notch/SidesActivity.h"
 #include "platform/SleepWake.h"

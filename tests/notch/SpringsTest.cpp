@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/QmlTypes.h"
 #include "notch/Springs.h"
 
 using pebra::Springs;
@@ -134,7 +133,6 @@ class FrameDriver : public QAnimationDriver {
 // Checks the model above against Qt's own SpringAnimation, through the
 // SpringBehavior component that views use.
 TEST(Springs, SpringBehaviorMovesLikeTheModel) {
-  pebra::registerQmlTypes();
   FrameDriver driver;
   driver.install();
 
@@ -142,7 +140,7 @@ TEST(Springs, SpringBehaviorMovesLikeTheModel) {
   QQmlComponent component(&engine);
   component.setData(R"(
       import QtQuick
-      import "qrc:/notch"
+      import Pebra.Notch
       Item {
           property real v: 0
           SpringBehavior on v { response: 0.46; dampingFraction: 0.8; epsilon: 0.0001 }

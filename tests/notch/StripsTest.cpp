@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/QmlTypes.h"
 #include "notch/FlowingDrop.h"
 #include "notch/NotchButton.h"
 #include "notch/NotchController.h"
@@ -119,8 +118,6 @@ TEST(Strips, Looks) {
 class StripViews : public ::testing::Test {
  protected:
   void SetUp() override {
-    pebra::registerQmlTypes();
-    pebra::registerStripsQmlTypes();
     auto launcher = std::make_unique<pebra::test::FakeLauncher>();
     launcher_ = launcher.get();
     pebra::platform::Launcher::install(std::move(launcher));
@@ -130,8 +127,7 @@ class StripViews : public ::testing::Test {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(R"(
 import QtQuick
-import Pebra 1.0
-import "qrc:/notch"
+import Pebra.Notch
 Rectangle {
     id: scene
     color: "black"

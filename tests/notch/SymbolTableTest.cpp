@@ -12,7 +12,6 @@
 
 #include <cstring>
 
-#include "app/QmlTypes.h"
 #include "notch/SymbolTable.h"
 
 using pebra::SymbolTable;
@@ -270,12 +269,11 @@ TEST(SymbolTable, SpeakerWavesFollowTheVariableValue) {
 }
 
 TEST(SymbolTable, SymbolComponentDrawsThroughTheTable) {
-  pebra::registerQmlTypes();
   QQmlEngine engine;
   QQmlComponent component(&engine);
   component.setData(R"(
       import QtQuick
-      import "qrc:/notch"
+      import Pebra.Notch
       Item {
           property alias known: a
           property alias unknown: b

@@ -14,10 +14,10 @@
 #include <QTest>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <memory>
+#include <optional>
 
-#include "app/QmlTypes.h"
+#include "core/Qml.h"
 #include "notch/NotchGeometry.h"
 #include "notch/NotchWindow.h"
 #include "platform/Screens.h"
@@ -261,7 +261,6 @@ class NotchWindowScene : public ::testing::Test {
   void SetUp() override {
     variant = qEnvironmentVariable("PEBRA_NOTCH_SCENE");
     if (variant.isEmpty()) GTEST_SKIP() << "runs on a private server started by NotchWindowOnX";
-    registerQmlTypes();
     client = std::make_unique<Client>();
     // Mapped once the window manager gets to it (a scene waits for what it
     // needs to see).
@@ -290,7 +289,7 @@ TEST_F(NotchWindowScene, ShowsOnlyTheNotchAndLetsClicksThrough) {
 
   NotchWindow w(*screen);
   QQmlEngine engine;
-  ASSERT_TRUE(w.load(engine, QUrl("qrc:/notch/NotchWindowContent.qml"), {{"closedRect", w.closedNotchRect()}}));
+  ASSERT_TRUE(w.load(engine, pebra::qmlFile("notch", "NotchWindowContent"), {{"closedRect", w.closedNotchRect()}}));
   EXPECT_FALSE(w.translucent());  // no compositor here
   PressCounter presses;
   w.installEventFilter(&presses);
@@ -388,7 +387,7 @@ TEST_F(NotchWindowScene, TakesKeyboardFocusForATextFieldOnly) {
   QQmlComponent component(&engine);
   component.setData(R"(
     import QtQuick
-    import Pebra 1.0
+    import Pebra.Notch
     Item {
       property alias text: field.text
       property int taps: 0

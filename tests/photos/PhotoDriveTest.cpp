@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "photos/PhotoDrive.h"
 #include "photos/PhotoPassword.h"
 #include "photos/PhotoTask.h"

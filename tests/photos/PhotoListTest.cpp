@@ -214,10 +214,10 @@ TEST(PhotoListPick, DaysAreTakenApartInTheGivenZone) {
 }
 
 TEST(PhotoListPick, FilterRawValues) {
-  EXPECT_EQ(photoList::allFilters(), (QList<Filter>{Filter::all, Filter::today, Filter::favorites}));
-  for (Filter f : photoList::allFilters()) EXPECT_EQ(photoList::fromRawValue(photoList::rawValue(f)), f);
-  EXPECT_EQ(photoList::rawValue(Filter::favorites), "favorites");
-  EXPECT_FALSE(photoList::fromRawValue("Today"));
+  EXPECT_EQ(enumName::allCases<Filter>(), (QList<Filter>{Filter::all, Filter::today, Filter::favorites}));
+  for (Filter f : enumName::allCases<Filter>()) EXPECT_EQ(enumName::fromRaw<Filter>(enumName::rawValue(f)), f);
+  EXPECT_EQ(enumName::rawValue(Filter::favorites), "favorites");
+  EXPECT_FALSE(enumName::fromRaw<Filter>("Today"));
 }
 
 TEST(PhotoRequests, RetryWaits) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/Format.h"
-#include "app/Localization.h"
-#include "app/UserDefaults.h"
+#include "core/Format.h"
+#include "core/Localization.h"
+#include "core/UserDefaults.h"
 #include "photos/PhotosSection.h"
 
 namespace pebra {

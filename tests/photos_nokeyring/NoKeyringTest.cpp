@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "photos/PhotoDrive.h"
 #include "platform/SecretStore.h"
 #include "support/PhotoServer.h"

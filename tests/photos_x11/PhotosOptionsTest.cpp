@@ -8,10 +8,10 @@
 #include <QQuickWindow>
 #include <QTest>
 
-#include "app/AppSettings.h"
-#include "app/Localization.h"
-#include "app/QmlTypes.h"
-#include "app/UserDefaults.h"
+#include "core/Localization.h"
+#include "core/Qml.h"
+#include "core/UserDefaults.h"
+#include "settings/AppSettings.h"
 #include "settings/SettingsWindowController.h"
 #include "support/PhotoDriveFakes.h"
 #include "support/QuickSettle.h"
@@ -31,7 +31,6 @@ struct SectionTest : ::testing::Test, test::PhotoDriveFakes {
   QQuickWindow window;
   std::unique_ptr<QQuickItem> section;
 
-  void SetUp() override { registerQmlTypes(); }
   void TearDown() override {
     if (section) section->setParentItem(nullptr);
     section.reset();
@@ -40,7 +39,7 @@ struct SectionTest : ::testing::Test, test::PhotoDriveFakes {
 
   void show() {
     section.reset();
-    QQmlComponent component(&engine, QUrl("qrc:/photos/PhotosOptions.qml"));
+    QQmlComponent component(&engine, pebra::qmlFile("photos", "PhotosOptions"));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
     section.reset(qobject_cast<QQuickItem*>(
         component.createWithInitialProperties({{"drive", QVariant::fromValue(static_cast<QObject*>(drive.get()))}})));

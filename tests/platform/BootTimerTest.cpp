@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include "app/PointerPolicy.h"
+#include "core/WorkQueue.h"
 #include "photos/PhotoTask.h"
 #include "platform/BootTimer.h"
 #include "support/TestEnv.h"

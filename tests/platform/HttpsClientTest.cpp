@@ -6,11 +6,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "support/QtPrinters.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "platform/HttpsClient.h"
 #include "services/WeatherManager.h"
 #include "support/LoopbackHttps.h"
+#include "support/QtPrinters.h"
 #include "support/TestEnv.h"
 
 using pebra::platform::HttpsResponse;

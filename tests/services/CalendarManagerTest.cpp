@@ -8,11 +8,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "support/QtPrinters.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "services/CalendarManager.h"
 #include "support/FakeCalendarStore.h"
 #include "support/FakeClock.h"
+#include "support/QtPrinters.h"
 #include "support/TestEnv.h"
 
 using namespace pebra;

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <limits>
 
-#include "support/QtPrinters.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "services/WeatherManager.h"
 #include "services/WeatherReplies.h"
 #include "support/FakeClock.h"
 #include "support/FakeHttps.h"
+#include "support/QtPrinters.h"
 #include "support/TestEnv.h"
 
 using namespace pebra;

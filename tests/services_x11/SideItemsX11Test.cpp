@@ -13,13 +13,13 @@
 #include <QStandardPaths>
 
 #include "app/AppDelegate.h"
-#include "app/AppSettings.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "notch/NotchWindow.h"
 #include "notch/SidesActivity.h"
 #include "platform/HttpsClient.h"
 #include "services/CalendarManager.h"
 #include "services/WeatherManager.h"
+#include "settings/AppSettings.h"
 #include "support/LoopbackHttps.h"
 #include "support/PebraUnderX.h"
 #include "support/TestEnv.h"

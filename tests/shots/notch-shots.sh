@@ -96,7 +96,7 @@ take() {
   unset DISPLAY
   pebra_start_xvfb "${width}x${height}x24"
   pids+=("$PEBRA_XVFB_PID")
-  xlogo -bg white -fg white -geometry "${width}x${height}+0+0" &
+  xlogo -bg white -fg white -geometry "${width}x${height}+0+0" 2>/dev/null &
   pids+=($!)
 
   # One private bus stands for the session and the system bus.

@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include "app/AppSettings.h"
-#include "app/UserDefaults.h"
+#include "SnapFakes.h"
+#include "core/UserDefaults.h"
+#include "settings/AppSettings.h"
 #include "snapping/SnapHotkeys.h"
 #include "snapping/WindowSnapper.h"
-#include "SnapFakes.h"
 #include "support/FakeScreens.h"
 
 using namespace pebra;
@@ -17,7 +17,7 @@ namespace {
 
 QMap<L, Shortcut> defaults() {
   QMap<L, Shortcut> m;
-  for (L l : snapLayout::allCases()) m.insert(l, snapLayout::defaultShortcut(l));
+  for (L l : enumName::allCases<SnapLayout>()) m.insert(l, snapLayout::defaultShortcut(l));
   return m;
 }
 

@@ -10,20 +10,20 @@ using namespace pebra;
 namespace {
 
 TEST(SnapLayoutTest, RawValuesAndDefaultShortcuts) {
-  const auto& all = snapLayout::allCases();
+  const auto& all = enumName::allCases<SnapLayout>();
   ASSERT_EQ(all.size(), 19);
   const quint32 keys[] = {123, 124, 126, 125, 32, 34, 38, 40, 2, 3, 5, 14, 15, 17, 124, 123, 36, 8, 51};
   for (int i = 0; i < all.size(); ++i) {
     EXPECT_EQ(snapLayout::index(all[i]), i);
-    EXPECT_EQ(snapLayout::fromRawValue(snapLayout::rawValue(all[i])), all[i]);
+    EXPECT_EQ(enumName::fromRaw<SnapLayout>(enumName::rawValue(all[i])), all[i]);
     const Shortcut d = snapLayout::defaultShortcut(all[i]);
-    EXPECT_EQ(d.key, keys[i]) << qPrintable(snapLayout::rawValue(all[i]));
+    EXPECT_EQ(d.key, keys[i]) << qPrintable(enumName::rawValue(all[i]));
     const bool display = all[i] == SnapLayout::nextDisplay || all[i] == SnapLayout::previousDisplay;
     EXPECT_EQ(d.modifiers, display ? 6400u : 6144u);
   }
-  EXPECT_EQ(snapLayout::rawValue(SnapLayout::centerTwoThirds), "centerTwoThirds");
+  EXPECT_EQ(enumName::rawValue(SnapLayout::centerTwoThirds), "centerTwoThirds");
   EXPECT_EQ(snapLayout::titleKey(SnapLayout::restore), "snap.restore");
-  EXPECT_FALSE(snapLayout::fromRawValue("LeftHalf"));
+  EXPECT_FALSE(enumName::fromRaw<SnapLayout>("LeftHalf"));
 }
 
 TEST(SnapLayoutTest, GroupsHoldEveryLayoutOnce) {
@@ -106,10 +106,10 @@ TEST(SnapLayoutTest, RectanglesCountYFromTheBottomAndTurnColumnsIntoBandsOnPortr
   };
   for (const Case& c : cases) {
     const QRectF r = snapLayout::rect(c.layout, c.frame);
-    EXPECT_NEAR(r.x(), c.expected.x(), 1e-9) << qPrintable(snapLayout::rawValue(c.layout));
-    EXPECT_NEAR(r.y(), c.expected.y(), 1e-9) << qPrintable(snapLayout::rawValue(c.layout));
-    EXPECT_NEAR(r.width(), c.expected.width(), 1e-9) << qPrintable(snapLayout::rawValue(c.layout));
-    EXPECT_NEAR(r.height(), c.expected.height(), 1e-9) << qPrintable(snapLayout::rawValue(c.layout));
+    EXPECT_NEAR(r.x(), c.expected.x(), 1e-9) << qPrintable(enumName::rawValue(c.layout));
+    EXPECT_NEAR(r.y(), c.expected.y(), 1e-9) << qPrintable(enumName::rawValue(c.layout));
+    EXPECT_NEAR(r.width(), c.expected.width(), 1e-9) << qPrintable(enumName::rawValue(c.layout));
+    EXPECT_NEAR(r.height(), c.expected.height(), 1e-9) << qPrintable(enumName::rawValue(c.layout));
   }
 }
 

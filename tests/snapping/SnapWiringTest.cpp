@@ -4,13 +4,13 @@
 
 #include <QCoreApplication>
 
+#include "SnapFakes.h"
 #include "app/AppDelegate.h"
-#include "app/AppSettings.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "notch/NotchGeometry.h"
 #include "notch/NotchRootView.h"
 #include "notch/NotchWindow.h"
-#include "SnapFakes.h"
+#include "settings/AppSettings.h"
 #include "support/FakeBell.h"
 #include "support/FakeClock.h"
 #include "support/FakeNotifications.h"

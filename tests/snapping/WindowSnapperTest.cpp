@@ -68,7 +68,7 @@ TEST_F(WindowSnapperTest, LayoutsFillTheirPartOfTheVisibleFrame) {
     WindowSnapper::reset();
     open(1, {100, 100, 400, 300});
     WindowSnapper::run(c.layout);
-    const std::string name = snapLayout::rawValue(c.layout).toStdString();
+    const std::string name = enumName::rawValue(c.layout).toStdString();
     expectRect(frameOf(1), c.expected, name);
     ASSERT_TRUE(WindowSnapper::saved().contains(1)) << name;
     expectRect(WindowSnapper::saved()[1].original, {100, 100, 400, 300}, name);

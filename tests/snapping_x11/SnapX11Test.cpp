@@ -19,10 +19,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/AppSettings.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "platform/Screens.h"
 #include "platform/VirtualKeys.h"
+#include "settings/AppSettings.h"
 #include "snapping/SnapHotkeys.h"
 #include "snapping/WindowSnapper.h"
 #include "support/PebraUnderX.h"
@@ -256,7 +256,7 @@ QRect part(const QRect& area, double x, double y, double w, double h) {
 
 QMap<SnapLayout, Shortcut> defaults() {
   QMap<SnapLayout, Shortcut> m;
-  for (SnapLayout l : snapLayout::allCases()) m.insert(l, snapLayout::defaultShortcut(l));
+  for (SnapLayout l : enumName::allCases<SnapLayout>()) m.insert(l, snapLayout::defaultShortcut(l));
   return m;
 }
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "app/PointerPolicy.h"
+#include "core/WorkQueue.h"
 
 namespace pebra::test {
 

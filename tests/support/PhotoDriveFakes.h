@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "photos/PhotoDrive.h"
 #include "photos/PhotoPassword.h"
 #include "support/FakeClock.h"

@@ -8,7 +8,7 @@
 #include <QQuickItem>
 #include <QTest>
 
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
 #include "support/FakeClock.h"
 #include "support/FakeCopyKeys.h"
 #include "support/FakeTranslation.h"

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/AppSettings.h"
-#include "app/UserDefaults.h"
+#include "core/UserDefaults.h"
+#include "settings/AppSettings.h"
 #include "support/FakeClock.h"
 #include "support/FakeTranslation.h"
 #include "translate/TranslateModel.h"

@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include "app/Localization.h"
+#include "core/Localization.h"
 #include "translate/TranslateFixture.h"
 #include "translate/TranslatePage.h"
 

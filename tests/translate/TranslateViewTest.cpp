@@ -9,7 +9,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
-#include "app/QmlTypes.h"
+#include "core/Qml.h"
 #include "notch/LayoutMeasure.h"
 #include "support/FakeWindowShaper.h"
 #include "support/QuickSettle.h"
@@ -24,7 +24,6 @@ namespace {
 
 class TranslateViewTest : public test::TranslateFixture {
  protected:
-  static void SetUpTestSuite() { registerQmlTypes(); }
   void SetUp() override {
     TranslateFixture::SetUp();
     model = makeModel();
@@ -35,7 +34,7 @@ class TranslateViewTest : public test::TranslateFixture {
     TranslateFixture::TearDown();
   }
   void load(const QStringList& parts = {"source", "target"}, bool editing = false) {
-    QQmlComponent component(&qml, QUrl("qrc:/translate/TranslateView.qml"));
+    QQmlComponent component(&qml, pebra::qmlFile("translate", "TranslateView"));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
     QObject* obj = component.createWithInitialProperties(
         {{"model", QVariant::fromValue<QObject*>(model.get())}, {"parts", parts}});

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Pebra 1.0
-import "qrc:/notch"
+import Pebra.Notch
 
 // Every panel building block in its states, white on black.
 Rectangle {
