@@ -7,6 +7,7 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include "core/Colors.h"
@@ -57,21 +58,288 @@ std::optional<QStringList> textList(const QVariant& v) {
   return out;
 }
 
-QVariantList stripList(const NotchStrip& strip) {
-  QVariantList out;
-  for (const NotchButton& b : strip) out.append(b.toJson().toVariantMap());
-  return out;
-}
-
-std::optional<NotchStrip> stripFromList(const QVariantList& list) {
-  NotchStrip out;
-  for (const QVariant& v : list) {
-    const auto b = NotchButton::fromJson(QJsonValue::fromVariant(v));
-    if (!b) return std::nullopt;
-    out.append(*b);
+// Each value of `map` converted, or none when one does not convert.
+template <class V, class Convert>
+std::optional<QMap<QString, V>> eachValue(const QVariantMap& map, Convert convert) {
+  QMap<QString, V> out;
+  for (auto it = map.cbegin(); it != map.cend(); ++it) {
+    const std::optional<V> v = convert(it.value());
+    if (!v) return std::nullopt;
+    out.insert(it.key(), *v);
   }
   return out;
 }
+
+template <class T>
+inline constexpr bool isEnumList = false;
+template <class E>
+inline constexpr bool isEnumList<QList<E>> = std::is_enum_v<E>;
+
+// ---------------------------------------------------------------------------
+// How each setting is read at start: `read` in its row of PEBRA_SETTINGS.
+
+class SettingReader {
+ public:
+  SettingReader(const UserDefaults& defaults, QString key) : d(defaults), key(std::move(key)) {}
+
+  // A text.
+  std::optional<QString> text() const {
+    const QVariant v = d.value(key);
+    if (UserDefaults::typeOf(v) != UserDefaults::Type::String) return std::nullopt;
+    return v.toString();
+  }
+  // The case whose raw value the text is.
+  template <class E>
+  std::optional<E> raw() const {
+    if (auto v = text()) return enumName::fromRaw<E>(*v);
+    return std::nullopt;
+  }
+  // When present, as a Boolean.
+  std::optional<bool> flag() const {
+    if (!d.contains(key)) return std::nullopt;
+    return d.boolValue(key);
+  }
+  // Always: absent is false.
+  std::optional<bool> flagOrFalse() const { return d.boolValue(key); }
+  // When present, as a whole number clamped to lo...hi.
+  std::optional<int> clamped(qint64 lo, qint64 hi) const {
+    if (!d.contains(key)) return std::nullopt;
+    return clampInt(d.integerValue(key), lo, hi);
+  }
+  // A stored integer or double.
+  std::optional<double> number() const {
+    const QVariant v = d.value(key);
+    const auto t = UserDefaults::typeOf(v);
+    if (t == UserDefaults::Type::Int || t == UserDefaults::Type::Double) return v.toDouble();
+    return std::nullopt;
+  }
+  std::optional<double> nonNegative() const {
+    if (auto v = number(); v && std::isfinite(*v) && *v >= 0) return v;
+    return std::nullopt;
+  }
+  std::optional<double> clampedNumber(double lo, double hi) const {
+    if (auto v = number(); v && !std::isnan(*v)) return std::clamp(*v, lo, hi);
+    return std::nullopt;
+  }
+  std::optional<double> oneOf(std::initializer_list<double> allowed) const {
+    const double v = d.doubleValue(key);
+    if (std::find(allowed.begin(), allowed.end(), v) != allowed.end()) return v;
+    return std::nullopt;
+  }
+  // A list of texts.
+  std::optional<QStringList> strings() const { return textList(d.value(key)); }
+  // Always: the list of texts, or none.
+  std::optional<std::optional<QStringList>> maybeStrings() const { return strings(); }
+  // Always: the list of texts, or the given list when there is none.
+  std::optional<QStringList> stringsOr(const std::function<QStringList()>& fallback) const {
+    if (auto v = strings()) return v;
+    return fallback ? fallback() : QStringList();
+  }
+  // Always: the cases whose raw values the list holds, unknown ones left out.
+  template <class E>
+  std::optional<QList<E>> knownRaws() const {
+    QList<E> out;
+    for (const QString& raw : strings().value_or(QStringList()))
+      if (auto e = enumName::fromRaw<E>(raw)) out.append(*e);
+    return out;
+  }
+  // Always: the home board restored from the stored list.
+  std::optional<QList<HomeWidget>> board() const { return homeWidget::restore(strings()); }
+  // A page id, or empty.
+  std::optional<QString> pageID() const {
+    if (auto v = text(); v && (v->isEmpty() || NotchAction::panelIDs().contains(*v))) return v;
+    return std::nullopt;
+  }
+  // At most `most` of the listed time zones the system knows.
+  std::optional<QStringList> zones(int most) const {
+    const auto ids = strings();
+    if (!ids) return std::nullopt;
+    QStringList out;
+    for (const QString& id : *ids) {
+      if (out.size() == most) break;
+      if (QTimeZone::isTimeZoneIdAvailable(id.toUtf8())) out.append(id);
+    }
+    return out;
+  }
+  std::optional<ShortcutMap> shortcuts() const {
+    if (d.type(key) != UserDefaults::Type::Data) return std::nullopt;
+    return decodeShortcuts(d.dataValue(key));
+  }
+  // Always: page id -> part ids; any page whose ids are not all texts
+  // empties the map.
+  std::optional<settings::PanelParts> panelParts() const {
+    return eachValue<QStringList>(map(), textList).value_or(settings::PanelParts());
+  }
+  // Always: phase key -> minutes clamped to 1...120; any value that is not
+  // a whole number empties the map.
+  std::optional<settings::PhaseMinutes> phaseMinutes() const {
+    const auto minutes = [](const QVariant& v) -> std::optional<int> {
+      if (const auto n = wholeNumber(v)) return std::clamp(*n, 1, 120);
+      return std::nullopt;
+    };
+    return eachValue<int>(map(), minutes).value_or(settings::PhaseMinutes());
+  }
+  // Read elsewhere.
+  template <class T>
+  std::optional<T> none() const {
+    return std::nullopt;
+  }
+
+ private:
+  // A stored map; empty for anything else.
+  QVariantMap map() const {
+    const QVariant v = d.value(key);
+    return UserDefaults::typeOf(v) == UserDefaults::Type::Map ? v.toMap() : QVariantMap();
+  }
+
+  const UserDefaults& d;
+  QString key;
+};
+
+// ---------------------------------------------------------------------------
+// What each type writes to its key.
+
+QVariant stored(bool v) { return v; }
+QVariant stored(int v) { return qint64(v); }
+QVariant stored(double v) { return v; }
+QVariant stored(const QString& v) { return v; }
+QVariant stored(const QStringList& v) { return stringsVariant(v); }
+template <class E>
+  requires std::is_enum_v<E>
+QVariant stored(E v) {
+  return enumName::rawValue(v);
+}
+template <class L>
+  requires isEnumList<L>
+QVariant stored(const L& list) {
+  QVariantList out;
+  for (auto e : list) out.append(enumName::rawValue(e));
+  return out;
+}
+QVariant stored(const ShortcutMap& v) { return encodeShortcuts(v); }
+QVariant stored(const NotchStrip& v) { return encodeStrip(v); }
+
+QVariantMap partsMap(const settings::PanelParts& parts) {
+  QVariantMap out;
+  for (auto it = parts.cbegin(); it != parts.cend(); ++it) out.insert(it.key(), stringsVariant(it.value()));
+  return out;
+}
+QVariant stored(const settings::PanelParts& v) { return partsMap(v); }
+
+QVariantMap minutesMap(const settings::PhaseMinutes& minutes) {
+  QVariantMap out;
+  for (auto it = minutes.cbegin(); it != minutes.cend(); ++it) out.insert(it.key(), qint64(it.value()));
+  return out;
+}
+QVariant stored(const settings::PhaseMinutes& v) { return minutesMap(v); }
+
+template <class T>
+void store(UserDefaults& d, const QString& key, const T& v) {
+  d.setValue(key, stored(v));
+}
+// None removes the key.
+void store(UserDefaults& d, const QString& key, const std::optional<QStringList>& v) {
+  if (v) d.setValue(key, stringsVariant(*v));
+  else d.remove(key);
+}
+
+// ---------------------------------------------------------------------------
+// The plain forms QML reads and writes; `from` gives none for a form that
+// does not convert.
+
+template <class T>
+struct Form;
+
+template <class E>
+  requires std::is_enum_v<E>
+struct Form<E> {
+  static QString to(E v) { return enumName::rawValue(v); }
+  static std::optional<E> from(const QString& raw) { return enumName::fromRaw<E>(raw); }
+};
+
+template <class E>
+  requires std::is_enum_v<E>
+struct Form<QList<E>> {
+  static QStringList to(const QList<E>& list) {
+    QStringList out;
+    for (E e : list) out.append(enumName::rawValue(e));
+    return out;
+  }
+  static std::optional<QList<E>> from(const QStringList& raws) {
+    QList<E> out;
+    for (const QString& raw : raws) {
+      const auto e = enumName::fromRaw<E>(raw);
+      if (!e) return std::nullopt;
+      out.append(*e);
+    }
+    return out;
+  }
+};
+
+template <>
+struct Form<ShortcutMap> {
+  static QVariantMap to(const ShortcutMap& map) {
+    QVariantMap out;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) out.insert(it.key(), it.value().toJson().toVariantMap());
+    return out;
+  }
+  static std::optional<ShortcutMap> from(const QVariantMap& map) {
+    return eachValue<Shortcut>(map, [](const QVariant& v) { return Shortcut::fromJson(QJsonValue::fromVariant(v)); });
+  }
+};
+
+template <>
+struct Form<settings::PanelParts> {
+  static QVariantMap to(const settings::PanelParts& parts) { return partsMap(parts); }
+  static std::optional<settings::PanelParts> from(const QVariantMap& map) { return eachValue<QStringList>(map, textList); }
+};
+
+template <>
+struct Form<settings::PhaseMinutes> {
+  static QVariantMap to(const settings::PhaseMinutes& minutes) { return minutesMap(minutes); }
+  static std::optional<settings::PhaseMinutes> from(const QVariantMap& map) {
+    // QML numbers arrive as int or double.
+    return eachValue<int>(map, [](const QVariant& v) {
+      return wholeNumber(v.typeId() == QMetaType::Int ? QVariant(v.toLongLong()) : v);
+    });
+  }
+};
+
+template <>
+struct Form<std::optional<QStringList>> {
+  // null when absent.
+  static QVariant to(const std::optional<QStringList>& v) {
+    if (!v) return QVariant::fromValue(nullptr);
+    return QVariant(*v);
+  }
+  // null or undefined: none.
+  static std::optional<std::optional<QStringList>> from(const QVariant& value) {
+    // A JavaScript array arrives wrapped.
+    const QVariant v =
+        value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+    if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::Nullptr) return std::optional<QStringList>();
+    if (auto ids = textList(v)) return std::optional<QStringList>(*ids);
+    return std::nullopt;
+  }
+};
+
+template <>
+struct Form<NotchStrip> {
+  static QVariantList to(const NotchStrip& strip) {
+    QVariantList out;
+    for (const NotchButton& b : strip) out.append(b.toJson().toVariantMap());
+    return out;
+  }
+  static std::optional<NotchStrip> from(const QVariantList& list) {
+    NotchStrip out;
+    for (const QVariant& v : list) {
+      const auto b = NotchButton::fromJson(QJsonValue::fromVariant(v));
+      if (!b) return std::nullopt;
+      out.append(*b);
+    }
+    return out;
+  }
+};
 
 }  // namespace
 
@@ -88,142 +356,51 @@ AppSettings& AppSettings::shared() {
 }
 
 // ---------------------------------------------------------------------------
-// Start-up reads
-
-std::optional<QStringList> AppSettings::stringArray(const QString& key) const {
-  return textList(m_defaults.value(key));
-}
-
-std::optional<double> AppSettings::number(const QString& key) const {
-  const QVariant v = m_defaults.value(key);
-  const auto t = UserDefaults::typeOf(v);
-  if (t == UserDefaults::Type::Int || t == UserDefaults::Type::Double) return v.toDouble();
-  return std::nullopt;
-}
+// Each setting from its row: the start-up read, the setter (store, write the
+// key, notify) and the plain form's getter and setter.
 
 void AppSettings::readSettings(const std::function<QStringList()>& dockApps) {
-  UserDefaults& d = m_defaults;
-  auto present = [&d](const char* key) { return d.contains(QString::fromLatin1(key)); };
-  auto text = [&d](const char* key) -> std::optional<QString> {
-    const QVariant v = d.value(QString::fromLatin1(key));
-    if (UserDefaults::typeOf(v) != UserDefaults::Type::String) return std::nullopt;
-    return v.toString();
-  };
-  auto integer = [&d](const char* key) { return d.integerValue(QString::fromLatin1(key)); };
-  auto boolean = [&d](const char* key) { return d.boolValue(QString::fromLatin1(key)); };
-
-  if (auto v = text("waveformStyle")) setWaveformStyleRaw(*v);
-  if (auto v = text("waveformColorMode")) setWaveformColorModeRaw(*v);
-  if (auto v = text("waveformColorHex")) setWaveformColorHex(*v);
-  // The settings window offers 8...60 bars; anything else would break the
-  // waveform.
-  if (present("waveformBarCount")) setBarCount(clampInt(integer("waveformBarCount"), 8, 60));
-  if (present("showWaveform")) setShowWaveform(boolean("showWaveform"));
-  // A delay that is not finite or negative would open the panel at once or
-  // never: it counts as absent.
-  if (auto v = number("openHoverDelay"); v && std::isfinite(*v) && *v >= 0) setOpenHoverDelay(*v);
-  if (auto v = text("pebra.lang")) setLanguageOverride(*v);
-  if (present("pomodoroSound")) setPomodoroSound(boolean("pomodoroSound"));
-  if (present("showPomodoroControls")) setShowPomodoroControls(boolean("showPomodoroControls"));
-  if (present("alertPower")) setAlertPower(boolean("alertPower"));
-  if (present("alertBluetooth")) setAlertBluetooth(boolean("alertBluetooth"));
-  if (present("alertMeeting")) setAlertMeeting(boolean("alertMeeting"));
-
-  if (present("remindStand")) setRemindStand(clampInt(integer("remindStand"), 0, 240));
-  if (present("remindWater")) setRemindWater(clampInt(integer("remindWater"), 0, 240));
-  if (present("remindSleep")) setRemindSleep(clampInt(integer("remindSleep"), -1, 1439));
-  if (auto v = text("sideLeft")) {
-    if (auto item = enumName::fromRaw<SideItem>(*v)) setSideLeft(*item);
+#define PEBRA_SETTING_READ(form, type, name, Name, key, def, read) \
+  {                                                                \
+    const SettingReader r(m_defaults, QStringLiteral(key));        \
+    if (std::optional<type> v = read) set##Name(*v);               \
   }
-  if (auto v = text("sideRight")) {
-    if (auto item = enumName::fromRaw<SideItem>(*v)) setSideRight(*item);
-  }
-  {
-    QList<Reading> readings;
-    for (const QString& raw : stringArray("menuBarReadings").value_or(QStringList()))
-      if (auto r = enumName::fromRaw<Reading>(raw)) readings.append(*r);
-    setMenuBarReadings(readings);
-  }
-  if (present("notchFollows")) setNotchFollows(boolean("notchFollows"));
-  if (present("snapEdges")) setSnapEdges(boolean("snapEdges"));
-  if (present("snapPanel")) setSnapPanel(boolean("snapPanel"));
-  if (present("snapRestore")) setSnapRestore(boolean("snapRestore"));
-  if (present("snapKeys")) setSnapKeys(boolean("snapKeys"));
-  if (d.type("snapShortcuts") == UserDefaults::Type::Data) {
-    if (auto map = decodeShortcuts(d.dataValue("snapShortcuts"))) setSnapShortcuts(*map);
-  }
-
-  if (present("menuBarGraph")) setMenuBarGraph(boolean("menuBarGraph"));
-  setMenuBarNumber(boolean("menuBarNumber"));
-  if (present("menuBarCores")) setMenuBarCores(boolean("menuBarCores"));
-  if (const double v = d.doubleValue("menuBarInterval"); v == 1 || v == 2 || v == 5) setMenuBarInterval(v);
-  if (present("alertSystem")) setAlertSystem(boolean("alertSystem"));
-  {
-    PanelParts parts;
-    const QVariant v = d.value("panelParts");
-    if (UserDefaults::typeOf(v) == UserDefaults::Type::Map) {
-      const QVariantMap m = v.toMap();
-      for (auto it = m.cbegin(); it != m.cend(); ++it) {
-        const auto ids = textList(it.value());
-        if (!ids) {
-          parts.clear();
-          break;
-        }
-        parts.insert(it.key(), *ids);
-      }
-    }
-    setPanelParts(parts);
-  }
-  {
-    PhaseMinutes minutes;
-    const QVariant v = d.value("pomodoroMinutes");
-    if (UserDefaults::typeOf(v) == UserDefaults::Type::Map) {
-      const QVariantMap m = v.toMap();
-      for (auto it = m.cbegin(); it != m.cend(); ++it) {
-        const auto n = wholeNumber(it.value());
-        if (!n) {
-          minutes.clear();
-          break;
-        }
-        minutes.insert(it.key(), std::clamp(*n, 1, 120));
-      }
-    }
-    setPomodoroMinutes(minutes);
-  }
-  if (auto v = text("mediaStyle")) {
-    if (auto s = enumName::fromRaw<MediaStyle>(*v)) setMediaStyle(*s);
-  }
-  if (auto v = text("mediaWidgetStyle")) {
-    if (auto s = enumName::fromRaw<MediaStyle>(*v)) setMediaWidgetStyle(*s);
-  }
-  if (present("translateAuto")) setTranslateAuto(boolean("translateAuto"));
-  if (auto v = text("tasksStart")) {
-    if (auto f = enumName::fromRaw<TodoFilter>(*v)) setTasksStart(*f);
-  }
-  setTasksByDue(boolean("tasksByDue"));
-
-  // NaN has no place in the range; infinities clamp to its ends.
-  if (auto v = number("notesTextSize"); v && !std::isnan(*v)) setNotesTextSize(std::clamp(*v, 12.0, 20.0));
-  if (present("clipboardColumns")) setClipboardColumns(clampInt(integer("clipboardColumns"), 1, 2));
-  if (auto v = text("startPanel"); v && (v->isEmpty() || NotchAction::panelIDs().contains(*v))) setStartPanel(*v);
-  setHomeWidgets(homeWidget::restore(stringArray("homeWidgets")));
-  if (present("homeRows")) setHomeRows(clampInt(integer("homeRows"), 1, 3));
-  if (auto apps = stringArray("launcherApps")) setLauncherApps(*apps);
-  else setLauncherApps(dockApps ? dockApps() : QStringList());
-  setShortcutIDs(stringArray("shortcutIDs"));
-  if (present("dayStart")) setDayStart(clampInt(integer("dayStart"), 0, 22));
-  if (present("dayEnd")) setDayEnd(clampInt(integer("dayEnd"), m_dayStart + 1, 24));
-  if (auto ids = stringArray("clocks")) {
-    QStringList zones;
-    for (const QString& id : *ids) {
-      if (zones.size() == 3) break;
-      if (QTimeZone::isTimeZoneIdAvailable(id.toUtf8())) zones.append(id);
-    }
-    setClocks(zones);
-  }
-  if (present("waterGoal")) setWaterGoal(clampInt(integer("waterGoal"), 4, 12));
-  setHideFromCapture(boolean("hideFromCapture"));
+  PEBRA_SETTINGS(PEBRA_SETTING_READ)
+#undef PEBRA_SETTING_READ
 }
+
+#define PEBRA_SETTING_SETTER(form, type, name, Name, key, def, read) \
+  void AppSettings::set##Name(settings::Param<type> v) {             \
+    m_##name = v;                                                    \
+    store(m_defaults, QStringLiteral(key), v);                       \
+    emit name##Changed();                                            \
+    changed(&AppSettings::name##Changed);                            \
+  }
+PEBRA_SETTINGS(PEBRA_SETTING_SETTER)
+#undef PEBRA_SETTING_SETTER
+
+#define PEBRA_SETTING_FORMS_PLAIN(type, name, Name)
+#define PEBRA_SETTING_FORMS_FORM(form, type, name, Name)                                                   \
+  PEBRA_SETTING_FORM_TYPE_##form AppSettings::PEBRA_SETTING_FORM_NAME_##form(name)() const {                \
+    return Form<type>::to(m_##name);                                                                        \
+  }                                                                                                         \
+  void AppSettings::PEBRA_SETTING_FORM_NAME_##form(set##Name)(const PEBRA_SETTING_FORM_TYPE_##form& value) { \
+    if (auto v = Form<type>::from(value)) set##Name(*v);                                                    \
+  }
+#define PEBRA_SETTING_FORMS_RAW(type, name, Name) PEBRA_SETTING_FORMS_FORM(RAW, type, name, Name)
+#define PEBRA_SETTING_FORMS_RAWS(type, name, Name) PEBRA_SETTING_FORMS_FORM(RAWS, type, name, Name)
+#define PEBRA_SETTING_FORMS_MAP(type, name, Name) PEBRA_SETTING_FORMS_FORM(MAP, type, name, Name)
+#define PEBRA_SETTING_FORMS_VARIANT(type, name, Name) PEBRA_SETTING_FORMS_FORM(VARIANT, type, name, Name)
+#define PEBRA_SETTING_FORMS_LIST(type, name, Name) PEBRA_SETTING_FORMS_FORM(LIST, type, name, Name)
+#define PEBRA_SETTING_FORMS(form, type, name, Name, key, def, read) PEBRA_SETTING_FORMS_##form(type, name, Name)
+PEBRA_SETTINGS(PEBRA_SETTING_FORMS)
+
+void AppSettings::changed(void (AppSettings::*signal)()) {
+  if (signal == &AppSettings::sideLeftChanged || signal == &AppSettings::sideRightChanged) emit hasSidesChanged();
+}
+
+// ---------------------------------------------------------------------------
+// The strips
 
 void AppSettings::readStrips() {
   setRightButtons(load(rightButtonsKey).value_or(defaultRight()));
@@ -263,8 +440,6 @@ std::optional<NotchStrip> AppSettings::load(const QString& key) const {
   return decodeStrip(m_defaults.dataValue(key));
 }
 
-void AppSettings::save(const NotchStrip& buttons, const QString& key) { m_defaults.setValue(key, encodeStrip(buttons)); }
-
 NotchStrip AppSettings::replacingPet(const NotchStrip& buttons) {
   const NotchAction pet = NotchAction::openView(QStringLiteral("pet"));
   const NotchAction clipboard = NotchAction::openView(QStringLiteral("clipboard"));
@@ -280,255 +455,6 @@ NotchStrip AppSettings::replacingPet(const NotchStrip& buttons) {
     }
   }
   return out;
-}
-
-// ---------------------------------------------------------------------------
-// Setters: store, write the key, notify.
-
-#define PEBRA_SCALAR(setName, member, ParamType, key, signal, stored) \
-  void AppSettings::setName(ParamType v) {                            \
-    member = v;                                                       \
-    m_defaults.setValue(QStringLiteral(key), stored);                 \
-    emit signal();                                                    \
-  }
-
-PEBRA_SCALAR(setWaveformStyleRaw, m_waveformStyleRaw, const QString&, "waveformStyle", waveformStyleRawChanged, v)
-PEBRA_SCALAR(setWaveformColorModeRaw, m_waveformColorModeRaw, const QString&, "waveformColorMode",
-             waveformColorModeRawChanged, v)
-PEBRA_SCALAR(setWaveformColorHex, m_waveformColorHex, const QString&, "waveformColorHex", waveformColorHexChanged, v)
-PEBRA_SCALAR(setBarCount, m_barCount, int, "waveformBarCount", barCountChanged, qint64(v))
-PEBRA_SCALAR(setShowWaveform, m_showWaveform, bool, "showWaveform", showWaveformChanged, v)
-PEBRA_SCALAR(setOpenHoverDelay, m_openHoverDelay, double, "openHoverDelay", openHoverDelayChanged, v)
-PEBRA_SCALAR(setLanguageOverride, m_languageOverride, const QString&, "pebra.lang", languageOverrideChanged, v)
-PEBRA_SCALAR(setPomodoroSound, m_pomodoroSound, bool, "pomodoroSound", pomodoroSoundChanged, v)
-PEBRA_SCALAR(setShowPomodoroControls, m_showPomodoroControls, bool, "showPomodoroControls",
-             showPomodoroControlsChanged, v)
-PEBRA_SCALAR(setAlertPower, m_alertPower, bool, "alertPower", alertPowerChanged, v)
-PEBRA_SCALAR(setAlertBluetooth, m_alertBluetooth, bool, "alertBluetooth", alertBluetoothChanged, v)
-PEBRA_SCALAR(setAlertMeeting, m_alertMeeting, bool, "alertMeeting", alertMeetingChanged, v)
-PEBRA_SCALAR(setRemindStand, m_remindStand, int, "remindStand", remindStandChanged, qint64(v))
-PEBRA_SCALAR(setRemindWater, m_remindWater, int, "remindWater", remindWaterChanged, qint64(v))
-PEBRA_SCALAR(setRemindSleep, m_remindSleep, int, "remindSleep", remindSleepChanged, qint64(v))
-PEBRA_SCALAR(setNotchFollows, m_notchFollows, bool, "notchFollows", notchFollowsChanged, v)
-PEBRA_SCALAR(setSnapEdges, m_snapEdges, bool, "snapEdges", snapEdgesChanged, v)
-PEBRA_SCALAR(setSnapPanel, m_snapPanel, bool, "snapPanel", snapPanelChanged, v)
-PEBRA_SCALAR(setSnapRestore, m_snapRestore, bool, "snapRestore", snapRestoreChanged, v)
-PEBRA_SCALAR(setSnapKeys, m_snapKeys, bool, "snapKeys", snapKeysChanged, v)
-PEBRA_SCALAR(setMenuBarGraph, m_menuBarGraph, bool, "menuBarGraph", menuBarGraphChanged, v)
-PEBRA_SCALAR(setMenuBarNumber, m_menuBarNumber, bool, "menuBarNumber", menuBarNumberChanged, v)
-PEBRA_SCALAR(setMenuBarCores, m_menuBarCores, bool, "menuBarCores", menuBarCoresChanged, v)
-PEBRA_SCALAR(setMenuBarInterval, m_menuBarInterval, double, "menuBarInterval", menuBarIntervalChanged, v)
-PEBRA_SCALAR(setAlertSystem, m_alertSystem, bool, "alertSystem", alertSystemChanged, v)
-PEBRA_SCALAR(setMediaStyle, m_mediaStyle, MediaStyle, "mediaStyle", mediaStyleChanged, enumName::rawValue(v))
-PEBRA_SCALAR(setMediaWidgetStyle, m_mediaWidgetStyle, MediaStyle, "mediaWidgetStyle", mediaWidgetStyleChanged,
-             enumName::rawValue(v))
-PEBRA_SCALAR(setTranslateAuto, m_translateAuto, bool, "translateAuto", translateAutoChanged, v)
-PEBRA_SCALAR(setTasksStart, m_tasksStart, TodoFilter, "tasksStart", tasksStartChanged, enumName::rawValue(v))
-PEBRA_SCALAR(setTasksByDue, m_tasksByDue, bool, "tasksByDue", tasksByDueChanged, v)
-PEBRA_SCALAR(setNotesTextSize, m_notesTextSize, double, "notesTextSize", notesTextSizeChanged, v)
-PEBRA_SCALAR(setClipboardColumns, m_clipboardColumns, int, "clipboardColumns", clipboardColumnsChanged, qint64(v))
-PEBRA_SCALAR(setStartPanel, m_startPanel, const QString&, "startPanel", startPanelChanged, v)
-PEBRA_SCALAR(setHomeWidgets, m_homeWidgets, const QList<HomeWidget>&, "homeWidgets", homeWidgetsChanged,
-             stringsVariant(homeWidget::rawValues(v)))
-PEBRA_SCALAR(setHomeRows, m_homeRows, int, "homeRows", homeRowsChanged, qint64(v))
-PEBRA_SCALAR(setLauncherApps, m_launcherApps, const QStringList&, "launcherApps", launcherAppsChanged,
-             stringsVariant(v))
-PEBRA_SCALAR(setDayStart, m_dayStart, int, "dayStart", dayStartChanged, qint64(v))
-PEBRA_SCALAR(setDayEnd, m_dayEnd, int, "dayEnd", dayEndChanged, qint64(v))
-PEBRA_SCALAR(setClocks, m_clocks, const QStringList&, "clocks", clocksChanged, stringsVariant(v))
-PEBRA_SCALAR(setWaterGoal, m_waterGoal, int, "waterGoal", waterGoalChanged, qint64(v))
-PEBRA_SCALAR(setHideFromCapture, m_hideFromCapture, bool, "hideFromCapture", hideFromCaptureChanged, v)
-
-#undef PEBRA_SCALAR
-
-void AppSettings::setSideLeft(SideItem v) {
-  m_sideLeft = v;
-  m_defaults.setValue(QStringLiteral("sideLeft"), enumName::rawValue(v));
-  emit sideLeftChanged();
-  emit hasSidesChanged();
-}
-
-void AppSettings::setSideRight(SideItem v) {
-  m_sideRight = v;
-  m_defaults.setValue(QStringLiteral("sideRight"), enumName::rawValue(v));
-  emit sideRightChanged();
-  emit hasSidesChanged();
-}
-
-void AppSettings::setMenuBarReadings(const QList<Reading>& v) {
-  m_menuBarReadings = v;
-  m_defaults.setValue(QStringLiteral("menuBarReadings"), stringsVariant(menuBarReadingsRaw()));
-  emit menuBarReadingsChanged();
-}
-
-void AppSettings::setSnapShortcuts(const ShortcutMap& v) {
-  m_snapShortcuts = v;
-  m_defaults.setValue(QStringLiteral("snapShortcuts"), encodeShortcuts(v));
-  emit snapShortcutsChanged();
-}
-
-void AppSettings::setPanelParts(const PanelParts& v) {
-  m_panelParts = v;
-  m_defaults.setValue(QStringLiteral("panelParts"), panelPartsMap());
-  emit panelPartsChanged();
-}
-
-void AppSettings::setPomodoroMinutes(const PhaseMinutes& v) {
-  m_pomodoroMinutes = v;
-  m_defaults.setValue(QStringLiteral("pomodoroMinutes"), pomodoroMinutesMap());
-  emit pomodoroMinutesChanged();
-}
-
-void AppSettings::setShortcutIDs(const std::optional<QStringList>& v) {
-  m_shortcutIDs = v;
-  if (v) m_defaults.setValue(QStringLiteral("shortcutIDs"), stringsVariant(*v));
-  else m_defaults.remove(QStringLiteral("shortcutIDs"));
-  emit shortcutIDsChanged();
-}
-
-void AppSettings::setRightButtons(const NotchStrip& v) {
-  m_rightButtons = v;
-  save(v, rightButtonsKey);
-  emit rightButtonsChanged();
-}
-
-void AppSettings::setBottomButtons(const NotchStrip& v) {
-  m_bottomButtons = v;
-  save(v, bottomButtonsKey);
-  emit bottomButtonsChanged();
-}
-
-void AppSettings::setHeaderButtons(const NotchStrip& v) {
-  m_headerButtons = v;
-  save(v, headerButtonsKey);
-  emit headerButtonsChanged();
-}
-
-// ---------------------------------------------------------------------------
-// Plain forms for QML
-
-QString AppSettings::sideLeftRaw() const { return enumName::rawValue(m_sideLeft); }
-void AppSettings::setSideLeftRaw(const QString& raw) {
-  if (auto v = enumName::fromRaw<SideItem>(raw)) setSideLeft(*v);
-}
-QString AppSettings::sideRightRaw() const { return enumName::rawValue(m_sideRight); }
-void AppSettings::setSideRightRaw(const QString& raw) {
-  if (auto v = enumName::fromRaw<SideItem>(raw)) setSideRight(*v);
-}
-
-QStringList AppSettings::menuBarReadingsRaw() const {
-  QStringList out;
-  for (Reading r : m_menuBarReadings) out.append(enumName::rawValue(r));
-  return out;
-}
-void AppSettings::setMenuBarReadingsRaw(const QStringList& raw) {
-  QList<Reading> v;
-  for (const QString& s : raw) {
-    const auto r = enumName::fromRaw<Reading>(s);
-    if (!r) return;
-    v.append(*r);
-  }
-  setMenuBarReadings(v);
-}
-
-QVariantMap AppSettings::snapShortcutsMap() const {
-  QVariantMap out;
-  for (auto it = m_snapShortcuts.cbegin(); it != m_snapShortcuts.cend(); ++it)
-    out.insert(it.key(), it.value().toJson().toVariantMap());
-  return out;
-}
-void AppSettings::setSnapShortcutsMap(const QVariantMap& map) {
-  ShortcutMap v;
-  for (auto it = map.cbegin(); it != map.cend(); ++it) {
-    const auto s = Shortcut::fromJson(QJsonValue::fromVariant(it.value()));
-    if (!s) return;
-    v.insert(it.key(), *s);
-  }
-  setSnapShortcuts(v);
-}
-
-QVariantMap AppSettings::panelPartsMap() const {
-  QVariantMap out;
-  for (auto it = m_panelParts.cbegin(); it != m_panelParts.cend(); ++it) out.insert(it.key(), stringsVariant(it.value()));
-  return out;
-}
-void AppSettings::setPanelPartsMap(const QVariantMap& map) {
-  PanelParts v;
-  for (auto it = map.cbegin(); it != map.cend(); ++it) {
-    const auto ids = textList(it.value());
-    if (!ids) return;
-    v.insert(it.key(), *ids);
-  }
-  setPanelParts(v);
-}
-
-QVariantMap AppSettings::pomodoroMinutesMap() const {
-  QVariantMap out;
-  for (auto it = m_pomodoroMinutes.cbegin(); it != m_pomodoroMinutes.cend(); ++it)
-    out.insert(it.key(), qint64(it.value()));
-  return out;
-}
-void AppSettings::setPomodoroMinutesMap(const QVariantMap& map) {
-  PhaseMinutes v;
-  for (auto it = map.cbegin(); it != map.cend(); ++it) {
-    // QML numbers arrive as int or double.
-    const QVariant n = it.value().typeId() == QMetaType::Int ? QVariant(it.value().toLongLong()) : it.value();
-    const auto minutes = wholeNumber(n);
-    if (!minutes) return;
-    v.insert(it.key(), *minutes);
-  }
-  setPomodoroMinutes(v);
-}
-
-QString AppSettings::mediaStyleRaw() const { return enumName::rawValue(m_mediaStyle); }
-void AppSettings::setMediaStyleRaw(const QString& raw) {
-  if (auto v = enumName::fromRaw<MediaStyle>(raw)) setMediaStyle(*v);
-}
-QString AppSettings::mediaWidgetStyleRaw() const { return enumName::rawValue(m_mediaWidgetStyle); }
-void AppSettings::setMediaWidgetStyleRaw(const QString& raw) {
-  if (auto v = enumName::fromRaw<MediaStyle>(raw)) setMediaWidgetStyle(*v);
-}
-QString AppSettings::tasksStartRaw() const { return enumName::rawValue(m_tasksStart); }
-void AppSettings::setTasksStartRaw(const QString& raw) {
-  if (auto v = enumName::fromRaw<TodoFilter>(raw)) setTasksStart(*v);
-}
-
-QStringList AppSettings::homeWidgetsRaw() const { return homeWidget::rawValues(m_homeWidgets); }
-void AppSettings::setHomeWidgetsRaw(const QStringList& raw) {
-  QList<HomeWidget> v;
-  for (const QString& s : raw) {
-    const auto k = enumName::fromRaw<HomeWidget>(s);
-    if (!k) return;
-    v.append(*k);
-  }
-  setHomeWidgets(v);
-}
-
-QVariant AppSettings::shortcutIDsVariant() const {
-  if (!m_shortcutIDs) return QVariant::fromValue(nullptr);
-  return QVariant(*m_shortcutIDs);
-}
-void AppSettings::setShortcutIDsVariant(const QVariant& value) {
-  // A JavaScript array arrives wrapped.
-  const QVariant v = value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
-  if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::Nullptr) {
-    setShortcutIDs(std::nullopt);
-    return;
-  }
-  if (auto ids = textList(v)) setShortcutIDs(*ids);
-}
-
-QVariantList AppSettings::rightButtonsList() const { return stripList(m_rightButtons); }
-void AppSettings::setRightButtonsList(const QVariantList& list) {
-  if (auto v = stripFromList(list)) setRightButtons(*v);
-}
-QVariantList AppSettings::bottomButtonsList() const { return stripList(m_bottomButtons); }
-void AppSettings::setBottomButtonsList(const QVariantList& list) {
-  if (auto v = stripFromList(list)) setBottomButtons(*v);
-}
-QVariantList AppSettings::headerButtonsList() const { return stripList(m_headerButtons); }
-void AppSettings::setHeaderButtonsList(const QVariantList& list) {
-  if (auto v = stripFromList(list)) setHeaderButtons(*v);
 }
 
 // ---------------------------------------------------------------------------

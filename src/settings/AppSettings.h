@@ -11,6 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 #include "core/Qml.h"
 #include "home/HomeWidget.h"
@@ -27,88 +28,159 @@ namespace pebra {
 
 class UserDefaults;
 
+namespace settings {
+using PanelParts = QMap<QString, QStringList>;  // page id -> part ids
+using PhaseMinutes = QMap<QString, int>;        // phase key -> minutes
+}  // namespace settings
+
+// Every setting, once, in the order they are read at start:
+//   X(form, type, name, Name, key, default, read)
+// - form: how QML sees it. PLAIN: as its C++ type, as the property `name`.
+//   The others are the property `name` in a plain form, through a getter and
+//   setter with a suffix: RAW (an enum as its raw value: nameRaw), RAWS (a
+//   list of enums as raw values: nameRaw), MAP (a map: nameMap), VARIANT (an
+//   optional: nameVariant, null for none), LIST (a strip, each button as
+//   {"id", "symbol", "action"} in its JSON form: nameList).
+// - key: the user-defaults key it is written to, on every assignment.
+// - read: how the stored value is read and cleaned at start, an expression
+//   over a SettingReader `r` (AppSettings.cpp); no value keeps the default
+//   and writes nothing.
+#define PEBRA_SETTINGS(X)                                                                                          \
+  X(PLAIN, QString, waveformStyleRaw, WaveformStyleRaw, "waveformStyle", QStringLiteral("bars"), r.text())        \
+  X(PLAIN, QString, waveformColorModeRaw, WaveformColorModeRaw, "waveformColorMode", QStringLiteral("custom"),    \
+    r.text())                                                                                                      \
+  X(PLAIN, QString, waveformColorHex, WaveformColorHex, "waveformColorHex", QStringLiteral("#34C759"), r.text())  \
+  /* The settings window offers 8...60 bars; anything else would break the waveform. */                          \
+  X(PLAIN, int, barCount, BarCount, "waveformBarCount", 28, r.clamped(8, 60))                                    \
+  X(PLAIN, bool, showWaveform, ShowWaveform, "showWaveform", true, r.flag())                                     \
+  /* A delay that is not finite or negative would open the panel at once or never: absent. */                     \
+  X(PLAIN, double, openHoverDelay, OpenHoverDelay, "openHoverDelay", 0.18, r.nonNegative())                      \
+  X(PLAIN, QString, languageOverride, LanguageOverride, "pebra.lang", QStringLiteral("system"), r.text())         \
+  X(PLAIN, bool, pomodoroSound, PomodoroSound, "pomodoroSound", true, r.flag())                                  \
+  X(PLAIN, bool, showPomodoroControls, ShowPomodoroControls, "showPomodoroControls", true, r.flag())             \
+  X(PLAIN, bool, alertPower, AlertPower, "alertPower", true, r.flag())                                           \
+  X(PLAIN, bool, alertBluetooth, AlertBluetooth, "alertBluetooth", true, r.flag())                               \
+  X(PLAIN, bool, alertMeeting, AlertMeeting, "alertMeeting", true, r.flag())                                     \
+  X(PLAIN, int, remindStand, RemindStand, "remindStand", 60, r.clamped(0, 240))                                  \
+  X(PLAIN, int, remindWater, RemindWater, "remindWater", 90, r.clamped(0, 240))                                  \
+  X(PLAIN, int, remindSleep, RemindSleep, "remindSleep", -1, r.clamped(-1, 1439))                                \
+  X(RAW, SideItem, sideLeft, SideLeft, "sideLeft", SideItem::date, r.raw<SideItem>())                            \
+  X(RAW, SideItem, sideRight, SideRight, "sideRight", SideItem::battery, r.raw<SideItem>())                      \
+  /* Unknown readings are dropped. */                                                                              \
+  X(RAWS, QList<Reading>, menuBarReadings, MenuBarReadings, "menuBarReadings", {}, r.knownRaws<Reading>())       \
+  X(PLAIN, bool, notchFollows, NotchFollows, "notchFollows", true, r.flag())                                     \
+  X(PLAIN, bool, snapEdges, SnapEdges, "snapEdges", true, r.flag())                                              \
+  X(PLAIN, bool, snapPanel, SnapPanel, "snapPanel", true, r.flag())                                              \
+  X(PLAIN, bool, snapRestore, SnapRestore, "snapRestore", true, r.flag())                                        \
+  X(PLAIN, bool, snapKeys, SnapKeys, "snapKeys", true, r.flag())                                                 \
+  /* Stored as JSON data; QML: {"leftHalf": {"key": 124, "modifiers": 6144}}. */                                   \
+  X(MAP, ShortcutMap, snapShortcuts, SnapShortcuts, "snapShortcuts", {}, r.shortcuts())                          \
+  X(PLAIN, bool, menuBarGraph, MenuBarGraph, "menuBarGraph", true, r.flag())                                     \
+  X(PLAIN, bool, menuBarNumber, MenuBarNumber, "menuBarNumber", false, r.flagOrFalse())                          \
+  X(PLAIN, bool, menuBarCores, MenuBarCores, "menuBarCores", true, r.flag())                                     \
+  X(PLAIN, double, menuBarInterval, MenuBarInterval, "menuBarInterval", 2, r.oneOf({1, 2, 5}))                   \
+  X(PLAIN, bool, alertSystem, AlertSystem, "alertSystem", true, r.flag())                                        \
+  /* Any page whose ids are not all texts empties the whole map. */                                               \
+  X(MAP, settings::PanelParts, panelParts, PanelParts, "panelParts", {}, r.panelParts())                         \
+  /* Whole minutes, 1...120; any other value empties the whole map. */                                           \
+  X(MAP, settings::PhaseMinutes, pomodoroMinutes, PomodoroMinutes, "pomodoroMinutes", {}, r.phaseMinutes())      \
+  X(RAW, MediaStyle, mediaStyle, MediaStyle, "mediaStyle", MediaStyle::classic, r.raw<MediaStyle>())             \
+  X(RAW, MediaStyle, mediaWidgetStyle, MediaWidgetStyle, "mediaWidgetStyle", MediaStyle::classic,                \
+    r.raw<MediaStyle>())                                                                                           \
+  X(PLAIN, bool, translateAuto, TranslateAuto, "translateAuto", true, r.flag())                                  \
+  X(RAW, TodoFilter, tasksStart, TasksStart, "tasksStart", TodoFilter::active, r.raw<TodoFilter>())              \
+  X(PLAIN, bool, tasksByDue, TasksByDue, "tasksByDue", false, r.flagOrFalse())                                   \
+  /* NaN has no place in the range; infinities clamp to its ends. */                                               \
+  X(PLAIN, double, notesTextSize, NotesTextSize, "notesTextSize", 13, r.clampedNumber(12, 20))                   \
+  X(PLAIN, int, clipboardColumns, ClipboardColumns, "clipboardColumns", 2, r.clamped(1, 2))                      \
+  /* A page id, or empty for none. */                                                                              \
+  X(PLAIN, QString, startPanel, StartPanel, "startPanel", QStringLiteral("home"), r.pageID())                    \
+  X(RAWS, QList<HomeWidget>, homeWidgets, HomeWidgets, "homeWidgets", homeWidget::defaults(), r.board())         \
+  X(PLAIN, int, homeRows, HomeRows, "homeRows", 2, r.clamped(1, 3))                                              \
+  /* Absent: the desktop's docked applications, when given. */                                                    \
+  X(PLAIN, QStringList, launcherApps, LauncherApps, "launcherApps", {}, r.stringsOr(dockApps))                   \
+  /* Absent when none: writing none removes the key. */                                                           \
+  X(VARIANT, std::optional<QStringList>, shortcutIDs, ShortcutIDs, "shortcutIDs", std::nullopt, r.maybeStrings()) \
+  X(PLAIN, int, dayStart, DayStart, "dayStart", 9, r.clamped(0, 22))                                             \
+  X(PLAIN, int, dayEnd, DayEnd, "dayEnd", 18, r.clamped(m_dayStart + 1, 24))                                     \
+  /* At most three zones the system knows. */                                                                      \
+  X(PLAIN, QStringList, clocks, Clocks, "clocks",                                                                  \
+    (QStringList{QStringLiteral("America/New_York"), QStringLiteral("Europe/London"), QStringLiteral("Asia/Tokyo")}), \
+    r.zones(3))                                                                                                    \
+  X(PLAIN, int, waterGoal, WaterGoal, "waterGoal", 8, r.clamped(4, 12))                                          \
+  X(PLAIN, bool, hideFromCapture, HideFromCapture, "hideFromCapture", false, r.flagOrFalse())                    \
+  /* The strips, stored as JSON data, are read and repaired by readStrips(). */                                    \
+  X(LIST, NotchStrip, rightButtons, RightButtons, "rightButtonsJSON", {}, r.none<NotchStrip>())                  \
+  X(LIST, NotchStrip, bottomButtons, BottomButtons, "bottomButtonsJSON", {}, r.none<NotchStrip>())               \
+  X(LIST, NotchStrip, headerButtons, HeaderButtons, "headerButtonsJSON", {}, r.none<NotchStrip>())
+
+// The plain form of each form: its type and the suffix of its getter and setter.
+#define PEBRA_SETTING_FORM_TYPE_RAW QString
+#define PEBRA_SETTING_FORM_TYPE_RAWS QStringList
+#define PEBRA_SETTING_FORM_TYPE_MAP QVariantMap
+#define PEBRA_SETTING_FORM_TYPE_VARIANT QVariant
+#define PEBRA_SETTING_FORM_TYPE_LIST QVariantList
+#define PEBRA_SETTING_FORM_NAME_RAW(name) name##Raw
+#define PEBRA_SETTING_FORM_NAME_RAWS(name) name##Raw
+#define PEBRA_SETTING_FORM_NAME_MAP(name) name##Map
+#define PEBRA_SETTING_FORM_NAME_VARIANT(name) name##Variant
+#define PEBRA_SETTING_FORM_NAME_LIST(name) name##List
+
+#define PEBRA_SETTING_PROPERTY_PLAIN(type, name, Name) \
+  Q_PROPERTY(type name READ name WRITE set##Name NOTIFY name##Changed)
+#define PEBRA_SETTING_PROPERTY_FORM(form, name, Name)                                                          \
+  Q_PROPERTY(PEBRA_SETTING_FORM_TYPE_##form name READ PEBRA_SETTING_FORM_NAME_##form(name)                    \
+                 WRITE PEBRA_SETTING_FORM_NAME_##form(set##Name) NOTIFY name##Changed)
+#define PEBRA_SETTING_PROPERTY_RAW(type, name, Name) PEBRA_SETTING_PROPERTY_FORM(RAW, name, Name)
+#define PEBRA_SETTING_PROPERTY_RAWS(type, name, Name) PEBRA_SETTING_PROPERTY_FORM(RAWS, name, Name)
+#define PEBRA_SETTING_PROPERTY_MAP(type, name, Name) PEBRA_SETTING_PROPERTY_FORM(MAP, name, Name)
+#define PEBRA_SETTING_PROPERTY_VARIANT(type, name, Name) PEBRA_SETTING_PROPERTY_FORM(VARIANT, name, Name)
+#define PEBRA_SETTING_PROPERTY_LIST(type, name, Name) PEBRA_SETTING_PROPERTY_FORM(LIST, name, Name)
+#define PEBRA_SETTING_PROPERTY(form, type, name, Name, key, def, read) PEBRA_SETTING_PROPERTY_##form(type, name, Name)
+
+#define PEBRA_SETTING_ACCESS_PLAIN(type, name, Name)
+#define PEBRA_SETTING_ACCESS_FORM(form, name, Name)                              \
+  PEBRA_SETTING_FORM_TYPE_##form PEBRA_SETTING_FORM_NAME_##form(name)() const; \
+  void PEBRA_SETTING_FORM_NAME_##form(set##Name)(const PEBRA_SETTING_FORM_TYPE_##form& value);
+#define PEBRA_SETTING_ACCESS_RAW(type, name, Name) PEBRA_SETTING_ACCESS_FORM(RAW, name, Name)
+#define PEBRA_SETTING_ACCESS_RAWS(type, name, Name) PEBRA_SETTING_ACCESS_FORM(RAWS, name, Name)
+#define PEBRA_SETTING_ACCESS_MAP(type, name, Name) PEBRA_SETTING_ACCESS_FORM(MAP, name, Name)
+#define PEBRA_SETTING_ACCESS_VARIANT(type, name, Name) PEBRA_SETTING_ACCESS_FORM(VARIANT, name, Name)
+#define PEBRA_SETTING_ACCESS_LIST(type, name, Name) PEBRA_SETTING_ACCESS_FORM(LIST, name, Name)
+#define PEBRA_SETTING_ACCESS(form, type, name, Name, key, def, read) \
+  type name() const { return m_##name; }                             \
+  void set##Name(settings::Param<type> v);                           \
+  PEBRA_SETTING_ACCESS_##form(type, name, Name)
+
+#define PEBRA_SETTING_SIGNAL(form, type, name, Name, key, def, read) void name##Changed();
+#define PEBRA_SETTING_MEMBER(form, type, name, Name, key, def, read) type m_##name = def;
+
+namespace settings {
+// How a setter takes its value.
+template <class T>
+using Param = std::conditional_t<std::is_scalar_v<T>, T, const T&>;
+}  // namespace settings
+
 // The program's settings, read and cleaned from the user defaults once, when
 // the object is made, and written back to their keys on every assignment
-// (also when the value does not change).
-//
-// Every setting is a property with a change signal. Settings of an
-// enumeration, list-of-enumeration, dictionary, strip or optional type have a
-// typed C++ getter and setter and a property in a plain form for QML (raw
-// value texts, maps, lists of button objects); a QML write in that form runs
-// the same setter, and a form that does not convert is refused.
+// (also when the value does not change). Each is a property with a change
+// signal, made from its row of PEBRA_SETTINGS: a typed getter `name()` and
+// setter `setName()`, and for settings QML sees in a plain form, the getter
+// and setter of that form; a QML write in that form runs the same setter, and
+// a form that does not convert is refused.
 class AppSettings : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
 
-  // 1-12
-  Q_PROPERTY(QString waveformStyleRaw READ waveformStyleRaw WRITE setWaveformStyleRaw NOTIFY waveformStyleRawChanged)
-  Q_PROPERTY(QString waveformColorModeRaw READ waveformColorModeRaw WRITE setWaveformColorModeRaw NOTIFY
-                 waveformColorModeRawChanged)
-  Q_PROPERTY(QString waveformColorHex READ waveformColorHex WRITE setWaveformColorHex NOTIFY waveformColorHexChanged)
-  Q_PROPERTY(int barCount READ barCount WRITE setBarCount NOTIFY barCountChanged)
-  Q_PROPERTY(bool showWaveform READ showWaveform WRITE setShowWaveform NOTIFY showWaveformChanged)
-  Q_PROPERTY(double openHoverDelay READ openHoverDelay WRITE setOpenHoverDelay NOTIFY openHoverDelayChanged)
-  Q_PROPERTY(QString languageOverride READ languageOverride WRITE setLanguageOverride NOTIFY languageOverrideChanged)
-  Q_PROPERTY(bool pomodoroSound READ pomodoroSound WRITE setPomodoroSound NOTIFY pomodoroSoundChanged)
-  Q_PROPERTY(bool showPomodoroControls READ showPomodoroControls WRITE setShowPomodoroControls NOTIFY
-                 showPomodoroControlsChanged)
-  Q_PROPERTY(bool alertPower READ alertPower WRITE setAlertPower NOTIFY alertPowerChanged)
-  Q_PROPERTY(bool alertBluetooth READ alertBluetooth WRITE setAlertBluetooth NOTIFY alertBluetoothChanged)
-  Q_PROPERTY(bool alertMeeting READ alertMeeting WRITE setAlertMeeting NOTIFY alertMeetingChanged)
-  // 13-24
-  Q_PROPERTY(int remindStand READ remindStand WRITE setRemindStand NOTIFY remindStandChanged)
-  Q_PROPERTY(int remindWater READ remindWater WRITE setRemindWater NOTIFY remindWaterChanged)
-  Q_PROPERTY(int remindSleep READ remindSleep WRITE setRemindSleep NOTIFY remindSleepChanged)
-  Q_PROPERTY(QString sideLeft READ sideLeftRaw WRITE setSideLeftRaw NOTIFY sideLeftChanged)
-  Q_PROPERTY(QString sideRight READ sideRightRaw WRITE setSideRightRaw NOTIFY sideRightChanged)
-  Q_PROPERTY(QStringList menuBarReadings READ menuBarReadingsRaw WRITE setMenuBarReadingsRaw NOTIFY
-                 menuBarReadingsChanged)
-  Q_PROPERTY(bool notchFollows READ notchFollows WRITE setNotchFollows NOTIFY notchFollowsChanged)
-  Q_PROPERTY(bool snapEdges READ snapEdges WRITE setSnapEdges NOTIFY snapEdgesChanged)
-  Q_PROPERTY(bool snapPanel READ snapPanel WRITE setSnapPanel NOTIFY snapPanelChanged)
-  Q_PROPERTY(bool snapRestore READ snapRestore WRITE setSnapRestore NOTIFY snapRestoreChanged)
-  Q_PROPERTY(bool snapKeys READ snapKeys WRITE setSnapKeys NOTIFY snapKeysChanged)
-  Q_PROPERTY(QVariantMap snapShortcuts READ snapShortcutsMap WRITE setSnapShortcutsMap NOTIFY snapShortcutsChanged)
-  // 25-36
-  Q_PROPERTY(bool menuBarGraph READ menuBarGraph WRITE setMenuBarGraph NOTIFY menuBarGraphChanged)
-  Q_PROPERTY(bool menuBarNumber READ menuBarNumber WRITE setMenuBarNumber NOTIFY menuBarNumberChanged)
-  Q_PROPERTY(bool menuBarCores READ menuBarCores WRITE setMenuBarCores NOTIFY menuBarCoresChanged)
-  Q_PROPERTY(double menuBarInterval READ menuBarInterval WRITE setMenuBarInterval NOTIFY menuBarIntervalChanged)
-  Q_PROPERTY(bool alertSystem READ alertSystem WRITE setAlertSystem NOTIFY alertSystemChanged)
-  Q_PROPERTY(QVariantMap panelParts READ panelPartsMap WRITE setPanelPartsMap NOTIFY panelPartsChanged)
-  Q_PROPERTY(QVariantMap pomodoroMinutes READ pomodoroMinutesMap WRITE setPomodoroMinutesMap NOTIFY
-                 pomodoroMinutesChanged)
-  Q_PROPERTY(QString mediaStyle READ mediaStyleRaw WRITE setMediaStyleRaw NOTIFY mediaStyleChanged)
-  Q_PROPERTY(QString mediaWidgetStyle READ mediaWidgetStyleRaw WRITE setMediaWidgetStyleRaw NOTIFY
-                 mediaWidgetStyleChanged)
-  Q_PROPERTY(bool translateAuto READ translateAuto WRITE setTranslateAuto NOTIFY translateAutoChanged)
-  Q_PROPERTY(QString tasksStart READ tasksStartRaw WRITE setTasksStartRaw NOTIFY tasksStartChanged)
-  Q_PROPERTY(bool tasksByDue READ tasksByDue WRITE setTasksByDue NOTIFY tasksByDueChanged)
-  // 37-48
-  Q_PROPERTY(double notesTextSize READ notesTextSize WRITE setNotesTextSize NOTIFY notesTextSizeChanged)
-  Q_PROPERTY(int clipboardColumns READ clipboardColumns WRITE setClipboardColumns NOTIFY clipboardColumnsChanged)
-  Q_PROPERTY(QString startPanel READ startPanel WRITE setStartPanel NOTIFY startPanelChanged)
-  Q_PROPERTY(QStringList homeWidgets READ homeWidgetsRaw WRITE setHomeWidgetsRaw NOTIFY homeWidgetsChanged)
-  Q_PROPERTY(int homeRows READ homeRows WRITE setHomeRows NOTIFY homeRowsChanged)
-  Q_PROPERTY(QStringList launcherApps READ launcherApps WRITE setLauncherApps NOTIFY launcherAppsChanged)
-  Q_PROPERTY(QVariant shortcutIDs READ shortcutIDsVariant WRITE setShortcutIDsVariant NOTIFY shortcutIDsChanged)
-  Q_PROPERTY(int dayStart READ dayStart WRITE setDayStart NOTIFY dayStartChanged)
-  Q_PROPERTY(int dayEnd READ dayEnd WRITE setDayEnd NOTIFY dayEndChanged)
-  Q_PROPERTY(QStringList clocks READ clocks WRITE setClocks NOTIFY clocksChanged)
-  Q_PROPERTY(int waterGoal READ waterGoal WRITE setWaterGoal NOTIFY waterGoalChanged)
-  Q_PROPERTY(bool hideFromCapture READ hideFromCapture WRITE setHideFromCapture NOTIFY hideFromCaptureChanged)
-  // 49-51: each button as {"id", "symbol", "action"} in its JSON form.
-  Q_PROPERTY(QVariantList rightButtons READ rightButtonsList WRITE setRightButtonsList NOTIFY rightButtonsChanged)
-  Q_PROPERTY(QVariantList bottomButtons READ bottomButtonsList WRITE setBottomButtonsList NOTIFY bottomButtonsChanged)
-  Q_PROPERTY(QVariantList headerButtons READ headerButtonsList WRITE setHeaderButtonsList NOTIFY headerButtonsChanged)
+  PEBRA_SETTINGS(PEBRA_SETTING_PROPERTY)
 
   // Derived.
   Q_PROPERTY(bool hasSides READ hasSides NOTIFY hasSidesChanged)
 
  public:
-  using PanelParts = QMap<QString, QStringList>;   // page id -> part ids
-  using PhaseMinutes = QMap<QString, int>;         // phase key -> minutes
+  using PanelParts = settings::PanelParts;
+  using PhaseMinutes = settings::PhaseMinutes;
   using ActiveShortcuts = QMap<SnapLayout, Shortcut>;
 
   // Reads and cleans every setting from `defaults`. `dockApps` gives the
@@ -124,145 +196,7 @@ class AppSettings : public QObject {
 
   UserDefaults& defaults() const { return m_defaults; }
 
-  // --- 1-12
-  QString waveformStyleRaw() const { return m_waveformStyleRaw; }
-  void setWaveformStyleRaw(const QString& v);
-  QString waveformColorModeRaw() const { return m_waveformColorModeRaw; }
-  void setWaveformColorModeRaw(const QString& v);
-  QString waveformColorHex() const { return m_waveformColorHex; }
-  void setWaveformColorHex(const QString& v);
-  int barCount() const { return m_barCount; }
-  void setBarCount(int v);
-  bool showWaveform() const { return m_showWaveform; }
-  void setShowWaveform(bool v);
-  double openHoverDelay() const { return m_openHoverDelay; }
-  void setOpenHoverDelay(double v);
-  QString languageOverride() const { return m_languageOverride; }
-  void setLanguageOverride(const QString& v);
-  bool pomodoroSound() const { return m_pomodoroSound; }
-  void setPomodoroSound(bool v);
-  bool showPomodoroControls() const { return m_showPomodoroControls; }
-  void setShowPomodoroControls(bool v);
-  bool alertPower() const { return m_alertPower; }
-  void setAlertPower(bool v);
-  bool alertBluetooth() const { return m_alertBluetooth; }
-  void setAlertBluetooth(bool v);
-  bool alertMeeting() const { return m_alertMeeting; }
-  void setAlertMeeting(bool v);
-
-  // --- 13-24
-  int remindStand() const { return m_remindStand; }
-  void setRemindStand(int v);
-  int remindWater() const { return m_remindWater; }
-  void setRemindWater(int v);
-  int remindSleep() const { return m_remindSleep; }
-  void setRemindSleep(int v);
-  SideItem sideLeft() const { return m_sideLeft; }
-  void setSideLeft(SideItem v);
-  QString sideLeftRaw() const;
-  void setSideLeftRaw(const QString& raw);
-  SideItem sideRight() const { return m_sideRight; }
-  void setSideRight(SideItem v);
-  QString sideRightRaw() const;
-  void setSideRightRaw(const QString& raw);
-  QList<Reading> menuBarReadings() const { return m_menuBarReadings; }
-  void setMenuBarReadings(const QList<Reading>& v);
-  QStringList menuBarReadingsRaw() const;
-  void setMenuBarReadingsRaw(const QStringList& raw);
-  bool notchFollows() const { return m_notchFollows; }
-  void setNotchFollows(bool v);
-  bool snapEdges() const { return m_snapEdges; }
-  void setSnapEdges(bool v);
-  bool snapPanel() const { return m_snapPanel; }
-  void setSnapPanel(bool v);
-  bool snapRestore() const { return m_snapRestore; }
-  void setSnapRestore(bool v);
-  bool snapKeys() const { return m_snapKeys; }
-  void setSnapKeys(bool v);
-  ShortcutMap snapShortcuts() const { return m_snapShortcuts; }
-  void setSnapShortcuts(const ShortcutMap& v);
-  QVariantMap snapShortcutsMap() const;  // {"leftHalf": {"key": 124, "modifiers": 6144}}
-  void setSnapShortcutsMap(const QVariantMap& map);
-
-  // --- 25-36
-  bool menuBarGraph() const { return m_menuBarGraph; }
-  void setMenuBarGraph(bool v);
-  bool menuBarNumber() const { return m_menuBarNumber; }
-  void setMenuBarNumber(bool v);
-  bool menuBarCores() const { return m_menuBarCores; }
-  void setMenuBarCores(bool v);
-  double menuBarInterval() const { return m_menuBarInterval; }
-  void setMenuBarInterval(double v);
-  bool alertSystem() const { return m_alertSystem; }
-  void setAlertSystem(bool v);
-  PanelParts panelParts() const { return m_panelParts; }
-  void setPanelParts(const PanelParts& v);
-  QVariantMap panelPartsMap() const;
-  void setPanelPartsMap(const QVariantMap& map);
-  PhaseMinutes pomodoroMinutes() const { return m_pomodoroMinutes; }
-  void setPomodoroMinutes(const PhaseMinutes& v);
-  QVariantMap pomodoroMinutesMap() const;
-  void setPomodoroMinutesMap(const QVariantMap& map);
-  MediaStyle mediaStyle() const { return m_mediaStyle; }
-  void setMediaStyle(MediaStyle v);
-  QString mediaStyleRaw() const;
-  void setMediaStyleRaw(const QString& raw);
-  MediaStyle mediaWidgetStyle() const { return m_mediaWidgetStyle; }
-  void setMediaWidgetStyle(MediaStyle v);
-  QString mediaWidgetStyleRaw() const;
-  void setMediaWidgetStyleRaw(const QString& raw);
-  bool translateAuto() const { return m_translateAuto; }
-  void setTranslateAuto(bool v);
-  TodoFilter tasksStart() const { return m_tasksStart; }
-  void setTasksStart(TodoFilter v);
-  QString tasksStartRaw() const;
-  void setTasksStartRaw(const QString& raw);
-  bool tasksByDue() const { return m_tasksByDue; }
-  void setTasksByDue(bool v);
-
-  // --- 37-48
-  double notesTextSize() const { return m_notesTextSize; }
-  void setNotesTextSize(double v);
-  int clipboardColumns() const { return m_clipboardColumns; }
-  void setClipboardColumns(int v);
-  QString startPanel() const { return m_startPanel; }
-  void setStartPanel(const QString& v);
-  QList<HomeWidget> homeWidgets() const { return m_homeWidgets; }
-  void setHomeWidgets(const QList<HomeWidget>& v);
-  QStringList homeWidgetsRaw() const;
-  void setHomeWidgetsRaw(const QStringList& raw);
-  int homeRows() const { return m_homeRows; }
-  void setHomeRows(int v);
-  QStringList launcherApps() const { return m_launcherApps; }
-  void setLauncherApps(const QStringList& v);
-  std::optional<QStringList> shortcutIDs() const { return m_shortcutIDs; }
-  void setShortcutIDs(const std::optional<QStringList>& v);  // std::nullopt removes the key
-  QVariant shortcutIDsVariant() const;                         // null when absent
-  void setShortcutIDsVariant(const QVariant& v);
-  int dayStart() const { return m_dayStart; }
-  void setDayStart(int v);
-  int dayEnd() const { return m_dayEnd; }
-  void setDayEnd(int v);
-  QStringList clocks() const { return m_clocks; }
-  void setClocks(const QStringList& v);
-  int waterGoal() const { return m_waterGoal; }
-  void setWaterGoal(int v);
-  bool hideFromCapture() const { return m_hideFromCapture; }
-  void setHideFromCapture(bool v);
-
-  // --- 49-51
-  NotchStrip rightButtons() const { return m_rightButtons; }
-  void setRightButtons(const NotchStrip& v);
-  QVariantList rightButtonsList() const;
-  void setRightButtonsList(const QVariantList& list);
-  NotchStrip bottomButtons() const { return m_bottomButtons; }
-  void setBottomButtons(const NotchStrip& v);
-  QVariantList bottomButtonsList() const;
-  void setBottomButtonsList(const QVariantList& list);
-  NotchStrip headerButtons() const { return m_headerButtons; }
-  void setHeaderButtons(const NotchStrip& v);
-  QVariantList headerButtonsList() const;
-  void setHeaderButtonsList(const QVariantList& list);
+  PEBRA_SETTINGS(PEBRA_SETTING_ACCESS)
 
   // --- Derived values and operations.
   // A side item other than none is chosen on either side.
@@ -285,122 +219,20 @@ class AppSettings : public QObject {
   static constexpr const char* headerButtonsKey = "headerButtonsJSON";
 
  signals:
-  void waveformStyleRawChanged();
-  void waveformColorModeRawChanged();
-  void waveformColorHexChanged();
-  void barCountChanged();
-  void showWaveformChanged();
-  void openHoverDelayChanged();
-  void languageOverrideChanged();
-  void pomodoroSoundChanged();
-  void showPomodoroControlsChanged();
-  void alertPowerChanged();
-  void alertBluetoothChanged();
-  void alertMeetingChanged();
-  void remindStandChanged();
-  void remindWaterChanged();
-  void remindSleepChanged();
-  void sideLeftChanged();
-  void sideRightChanged();
-  void menuBarReadingsChanged();
-  void notchFollowsChanged();
-  void snapEdgesChanged();
-  void snapPanelChanged();
-  void snapRestoreChanged();
-  void snapKeysChanged();
-  void snapShortcutsChanged();
-  void menuBarGraphChanged();
-  void menuBarNumberChanged();
-  void menuBarCoresChanged();
-  void menuBarIntervalChanged();
-  void alertSystemChanged();
-  void panelPartsChanged();
-  void pomodoroMinutesChanged();
-  void mediaStyleChanged();
-  void mediaWidgetStyleChanged();
-  void translateAutoChanged();
-  void tasksStartChanged();
-  void tasksByDueChanged();
-  void notesTextSizeChanged();
-  void clipboardColumnsChanged();
-  void startPanelChanged();
-  void homeWidgetsChanged();
-  void homeRowsChanged();
-  void launcherAppsChanged();
-  void shortcutIDsChanged();
-  void dayStartChanged();
-  void dayEndChanged();
-  void clocksChanged();
-  void waterGoalChanged();
-  void hideFromCaptureChanged();
-  void rightButtonsChanged();
-  void bottomButtonsChanged();
-  void headerButtonsChanged();
+  PEBRA_SETTINGS(PEBRA_SETTING_SIGNAL)
   void hasSidesChanged();
 
  private:
   void readSettings(const std::function<QStringList()>& dockApps);
   void readStrips();
   std::optional<NotchStrip> load(const QString& key) const;
-  void save(const NotchStrip& buttons, const QString& key);
   static NotchStrip replacingPet(const NotchStrip& buttons);
-  std::optional<QStringList> stringArray(const QString& key) const;
-  std::optional<double> number(const QString& key) const;
+  // After a setting's own change signal: the derived ones it moves.
+  void changed(void (AppSettings::*signal)());
 
   UserDefaults& m_defaults;
 
-  QString m_waveformStyleRaw = QStringLiteral("bars");
-  QString m_waveformColorModeRaw = QStringLiteral("custom");
-  QString m_waveformColorHex = QStringLiteral("#34C759");
-  int m_barCount = 28;
-  bool m_showWaveform = true;
-  double m_openHoverDelay = 0.18;
-  QString m_languageOverride = QStringLiteral("system");
-  bool m_pomodoroSound = true;
-  bool m_showPomodoroControls = true;
-  bool m_alertPower = true;
-  bool m_alertBluetooth = true;
-  bool m_alertMeeting = true;
-  int m_remindStand = 60;
-  int m_remindWater = 90;
-  int m_remindSleep = -1;
-  SideItem m_sideLeft = SideItem::date;
-  SideItem m_sideRight = SideItem::battery;
-  QList<Reading> m_menuBarReadings;
-  bool m_notchFollows = true;
-  bool m_snapEdges = true;
-  bool m_snapPanel = true;
-  bool m_snapRestore = true;
-  bool m_snapKeys = true;
-  ShortcutMap m_snapShortcuts;
-  bool m_menuBarGraph = true;
-  bool m_menuBarNumber = false;
-  bool m_menuBarCores = true;
-  double m_menuBarInterval = 2;
-  bool m_alertSystem = true;
-  PanelParts m_panelParts;
-  PhaseMinutes m_pomodoroMinutes;
-  MediaStyle m_mediaStyle = MediaStyle::classic;
-  MediaStyle m_mediaWidgetStyle = MediaStyle::classic;
-  bool m_translateAuto = true;
-  TodoFilter m_tasksStart = TodoFilter::active;
-  bool m_tasksByDue = false;
-  double m_notesTextSize = 13;
-  int m_clipboardColumns = 2;
-  QString m_startPanel = QStringLiteral("home");
-  QList<HomeWidget> m_homeWidgets = homeWidget::defaults();
-  int m_homeRows = 2;
-  QStringList m_launcherApps;
-  std::optional<QStringList> m_shortcutIDs;
-  int m_dayStart = 9;
-  int m_dayEnd = 18;
-  QStringList m_clocks{QStringLiteral("America/New_York"), QStringLiteral("Europe/London"),
-                       QStringLiteral("Asia/Tokyo")};
-  int m_waterGoal = 8;
-  bool m_hideFromCapture = false;
-  NotchStrip m_rightButtons;
-  NotchStrip m_bottomButtons;
-  NotchStrip m_headerButtons;
+  PEBRA_SETTINGS(PEBRA_SETTING_MEMBER)
 };
 
 }  // namespace pebra
