@@ -42,7 +42,9 @@
 #include "settings/SettingsWindowController.h"
 #include "shelf/DropActionsController.h"
 #include "shelf/NotchDropWindow.h"
+#include "snapping/SnapController.h"
 #include "snapping/SnapHotkeys.h"
+#include "snapping/WindowDrag.h"
 #include "snapping/WindowSnapper.h"
 #include "translate/TranslateModel.h"
 
@@ -75,7 +77,8 @@ AppDelegate::AppDelegate(Environment env)
   // TrayManager::shared() joins here (file tray).
   m_dropActions = std::make_unique<DropActionsController>(&m_queue);
   step(QStringLiteral("create DropActionsController"));
-  // SnapController, with no highlight, joins here (window snapping).
+  m_snap = std::make_unique<SnapController>();
+  step(QStringLiteral("create SnapController"));
   m_hud = std::make_unique<SystemHUDManager>();
   step(QStringLiteral("create SystemHUDManager"));
   m_translate = std::make_unique<TranslateModel>(*m_settings, m_queue);
@@ -137,6 +140,9 @@ AppDelegate::AppDelegate(Environment env)
   hooks.beep = [] { platform::SystemBell::get().beep(); };
   hooks.followPointer = [self] {
     if (self) self->m_policy->followPointer();
+  };
+  hooks.windowDragging = [self] {
+    return self && self->m_windowDrag && self->m_windowDrag->phase() == WindowDrag::Phase::window;
   };
   hooks.tour = m_env.tour;
   m_routing = std::make_unique<DragRouting>(*m_controller, *m_dropActions, m_queue, std::move(hooks));
@@ -537,6 +543,21 @@ void AppDelegate::setupMouseMonitor() {
     m_ownPointer = std::make_unique<platform::XInputPointerMonitor>();
     pointer = m_ownPointer.get();
   }
+  // The window-drag tracker, on the routing's snap-page callbacks.
+  QPointer<DragRouting> routing(m_routing.get());
+  WindowDrag::Callbacks drag;
+  drag.onDrag = [routing] {
+    if (routing) routing->windowDragged();
+  };
+  drag.openPanel = [routing] {
+    if (routing) routing->openSnapPanel();
+  };
+  drag.closePanel = [routing] {
+    if (routing) routing->closeSnapPanel();
+  };
+  WindowDrag::Environment dragEnv;
+  dragEnv.queue = &m_queue;
+  m_windowDrag = std::make_unique<WindowDrag>(*m_settings, *m_snap, *pointer, std::move(drag), std::move(dragEnv));
   m_quietPointer = std::make_unique<DragQuietPointer>(*pointer, *m_routing);
   m_policy->setupMouseMonitor(m_quietPointer.get());
   // The drop target takes shape only while a button is held near the notch.
@@ -618,6 +639,7 @@ void AppDelegate::setupWindow() {
   models.alerts = &alerts();
   models.timer = &timer();
   models.dropActions = m_dropActions.get();
+  models.snap = m_snap.get();
   m_rootView = new NotchRootView(models, closed.size(), screen->topSafeInset > 0, NotchForm::kBarProtrude, window);
   connectRootView();
   window->load(*m_engine, qmlFile(QStringLiteral("notch"), QStringLiteral("NotchRootView")),

@@ -36,8 +36,10 @@ class QuickTimer;
 class Reminders;
 class SamplingNeeds;
 class ScreenObserver;
+class SnapController;
 class SystemHUDManager;
 class TranslateModel;
+class WindowDrag;
 
 namespace platform {
 class CalendarStore;
@@ -94,6 +96,9 @@ class AppDelegate : public QObject, private NotchHost {
   NowPlayingManager& nowPlaying() { return *m_nowPlaying; }
   PomodoroManager& pomodoro() { return *m_pomodoro; }
   DropActionsController& dropActions() { return *m_dropActions; }
+  SnapController& snapController() { return *m_snap; }
+  // The window-drag tracker, made with the pointer monitor at launch.
+  WindowDrag* windowDrag() const { return m_windowDrag.get(); }
   DragRouting& dragRouting() { return *m_routing; }
   ScreenObserver& screenObserver() { return *m_screens; }
   MenuTracker& menuTracker() { return *m_menus; }
@@ -165,6 +170,7 @@ class AppDelegate : public QObject, private NotchHost {
   std::unique_ptr<PomodoroManager> m_pomodoro;
   AppSettings* m_settings = nullptr;
   std::unique_ptr<DropActionsController> m_dropActions;
+  std::unique_ptr<SnapController> m_snap;
   std::unique_ptr<SystemHUDManager> m_hud;
   std::unique_ptr<TranslateModel> m_translate;
   std::unique_ptr<QuickTranslateController> m_quickTranslate;
@@ -191,6 +197,7 @@ class AppDelegate : public QObject, private NotchHost {
   std::unique_ptr<PointerPolicy> m_policy;
   std::unique_ptr<platform::PointerMonitor> m_ownPointer;
   std::unique_ptr<DragQuietPointer> m_quietPointer;
+  std::unique_ptr<WindowDrag> m_windowDrag;
   bool m_regular = false;
   bool m_launched = false;
   bool m_terminated = false;

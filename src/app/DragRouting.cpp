@@ -215,7 +215,7 @@ void DragRouting::windowDragged() {
 DragQuietPointer::DragQuietPointer(platform::PointerMonitor& pointer, DragRouting& routing, QObject* parent)
     : platform::PointerMonitor(parent), m_pointer(&pointer), m_routing(&routing) {
   connect(&pointer, &platform::PointerMonitor::moved, this, [this] {
-    if (m_routing && m_routing->fileDragActive()) return;
+    if (m_routing && (m_routing->fileDragActive() || m_routing->windowDragActive())) return;
     emit moved();
   });
   connect(&pointer, &platform::PointerMonitor::buttonsChanged, this, [this] {

@@ -55,6 +55,8 @@ class DragRouting : public QObject {
     std::function<void(const QList<QUrl>&)> addToTray;
     std::function<void()> beep;
     std::function<void()> followPointer;
+    // A window drag is tracked (its page and targets follow the pointer).
+    std::function<bool()> windowDragging;
     TourGestures tour;
   };
 
@@ -106,6 +108,7 @@ class DragRouting : public QObject {
   // From a file drag's arrival over the notch until its drop, or until the
   // close after it left (or after its button went up) has run.
   bool fileDragActive() const { return m_fileDrag; }
+  bool windowDragActive() const { return m_hooks.windowDragging && m_hooks.windowDragging(); }
   bool hasConvertDwell() const { return bool(m_convertDwell); }
 
  private:
@@ -126,8 +129,9 @@ class DragRouting : public QObject {
 };
 
 // The pointer as the pointer policy sees it: movements made while a file
-// drag is routed are not reported, since a drag with the button held is not
-// a hover (the drag's own callbacks open and close the panel meanwhile). The
+// drag is routed or a window drag is tracked are not reported, since a drag
+// with the button held is not a hover (the drag's own callbacks open and
+// close the panel meanwhile). The
 // release of the pointer's buttons is passed to the routing.
 class DragQuietPointer : public platform::PointerMonitor {
  public:

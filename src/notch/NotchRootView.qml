@@ -61,7 +61,10 @@ Item {
         default: return 0
         }
     }
-    onMeasuredHeightChanged: view.contentMeasured(measuredHeight)
+    // Told after the change has settled: the form it changes is among what
+    // the measure reads.
+    function reportMeasure() { view.contentMeasured(measuredHeight) }
+    onMeasuredHeightChanged: Qt.callLater(reportMeasure)
 
     Component.onCompleted: {
         view.contentMeasured(measuredHeight)

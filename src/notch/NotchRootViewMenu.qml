@@ -12,12 +12,12 @@ NotchPopupWindow {
 
     width: 230
     height: list.implicitHeight + 12
+    takesKeyboard: !isSubmenu
 
     function openAt(p) {
         x = p.x
         y = p.y
         show()
-        requestActivate()
     }
 
     function closeAll() {

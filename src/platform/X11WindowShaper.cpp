@@ -107,6 +107,18 @@ void X11WindowShaper::setInputShape(QWindow& window, const QRegion& region) {
   setShape(window, XCB_SHAPE_SK_INPUT, region);
 }
 
+void X11WindowShaper::setBackground(QWindow& window, const QColor& color) {
+  xcb_connection_t* c = x11::connection();
+  if (!c) return;
+  // The 24-bit true-colour visual Qt gives opaque windows.
+  const QRgb rgb = color.rgb();
+  const uint32_t pixel = (uint32_t(qRed(rgb)) << 16) | (uint32_t(qGreen(rgb)) << 8) | uint32_t(qBlue(rgb));
+  const auto win = xcb_window_t(window.winId());
+  xcb_change_window_attributes(c, win, XCB_CW_BACK_PIXEL, &pixel);
+  xcb_clear_area(c, 0, win, 0, 0, 0, 0);
+  xcb_flush(c);
+}
+
 bool X11WindowShaper::compositing() const {
   xcb_connection_t* c = x11::connection();
   if (!c) return false;

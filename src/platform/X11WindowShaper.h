@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRegion>
 #include <QWindow>
 
@@ -20,6 +21,9 @@ class WindowShaper {
   virtual void setPanelHints(QWindow& window) = 0;
   virtual void setBoundingShape(QWindow& window, const QRegion& region) = 0;
   virtual void setInputShape(QWindow& window, const QRegion& region) = 0;
+  // The opaque colour the server fills the window with wherever nothing is
+  // drawn, and so all of a window that draws nothing itself.
+  virtual void setBackground(QWindow& window, const QColor& color) = 0;
   // A compositing manager runs and a 32-bit visual exists, so a window can
   // be translucent.
   virtual bool compositing() const = 0;
@@ -32,6 +36,7 @@ class X11WindowShaper : public WindowShaper {
   void setPanelHints(QWindow& window) override;
   void setBoundingShape(QWindow& window, const QRegion& region) override;
   void setInputShape(QWindow& window, const QRegion& region) override;
+  void setBackground(QWindow& window, const QColor& color) override;
   bool compositing() const override;
 };
 

@@ -319,17 +319,18 @@ std::optional<Window> WindowSnapper::window(const QPointF& point) {
   return windows().windowAt(ScreenCoordinates::current().toQt(point));
 }
 
-void WindowSnapper::restoreSize(Window window) {
+std::optional<QSizeF> WindowSnapper::restoreSize(Window window) {
   const auto it = table().constFind(window);
-  if (it == table().constEnd()) return;
+  if (it == table().constEnd()) return std::nullopt;
   const Saved entry = *it;
   const auto c = frame(window);
-  if (!c || !table().contains(window)) return;
+  if (!c || !table().contains(window)) return std::nullopt;
   forget(window);
-  if (std::abs(c->width() - entry.placed.width()) < kSame && std::abs(c->height() - entry.placed.height()) < kSame) {
-    windows().setSize(window, entry.original.size());
-    s_resized = true;
-  }
+  if (std::abs(c->width() - entry.placed.width()) >= kSame || std::abs(c->height() - entry.placed.height()) >= kSame)
+    return std::nullopt;
+  windows().setSize(window, entry.original.size());
+  s_resized = true;
+  return entry.original.size();
 }
 
 void WindowSnapper::keepUnderPointer(Window window) {

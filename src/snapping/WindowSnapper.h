@@ -55,8 +55,9 @@ class WindowSnapper {
   // The window under a point in screen coordinates.
   static std::optional<Window> window(const QPointF& point);
   // A snapped window that still has the size it was given gets its size
-  // from before the snap back; its record goes either way.
-  static void restoreSize(Window window);
+  // from before the snap back; its record goes either way. The size given
+  // back, if any.
+  static std::optional<QSizeF> restoreSize(Window window);
   // After restoreSize(): a window whose right part is under the pointer is
   // centred under it horizontally.
   static void keepUnderPointer(Window window);

@@ -67,8 +67,8 @@ class AppDelegateTest : public ::testing::Test {
 };
 
 const QStringList kCreation{"create NotchController",       "create NowPlayingManager", "create PomodoroManager",
-                            "take AppSettings",             "create DropActionsController", "create SystemHUDManager",
-                            "create TranslateModel",        "create QuickTranslateController",
+                            "take AppSettings",             "create DropActionsController", "create SnapController",
+                            "create SystemHUDManager",      "create TranslateModel",   "create QuickTranslateController",
                             "create BluetoothManager",      "create CalendarManager"};
 
 }  // namespace

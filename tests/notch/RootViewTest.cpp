@@ -464,6 +464,22 @@ struct ScreenFixture : RootFixture {
   }
 };
 
+// The pages sized by their content report their height to the model,
+// which changes the form the height is read from.
+TEST_F(ScreenFixture, MeasuredPagesOpenWithoutABindingLoop) {
+  QList<QQmlError> warnings;
+  QObject::connect(engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+  for (const char* page : {"snap", "dropActions"}) {
+    controller->setActiveView(QString::fromLatin1(page));
+    controller->setIsOpen(true);
+    settle();
+    if (page == std::string_view("snap")) EXPECT_GT(view->outlineHeight(), 100);  // title row and tiles
+    controller->close();
+    settle();
+  }
+  for (const QQmlError& e : warnings) ADD_FAILURE() << e.toString().toStdString();
+}
+
 TEST_F(ScreenFixture, ClosedFormsAndOpenPanel) {
   expectOutline(shot("01-closed"), 180, 24);
 

@@ -11,6 +11,9 @@
 #include "notch/NotchRootView.h"
 #include "notch/NotchWindow.h"
 #include "settings/AppSettings.h"
+#include "notch/NotchController.h"
+#include "snapping/SnapController.h"
+#include "snapping/WindowDrag.h"
 #include "support/FakeBell.h"
 #include "support/FakeClock.h"
 #include "support/FakeNotifications.h"
@@ -92,4 +95,47 @@ TEST_F(SnapWiring, MenuLayoutRunsOnTheFocusedWindow) {
   EXPECT_EQ(ws->windows[4].frame, QRectF(0, 0, 756, 982));
   view->triggerMenu("snap.restore");
   EXPECT_EQ(ws->windows[4].frame, QRectF(100, 100, 400, 300));
+}
+
+// A window dragged near the notch opens the panel on the snap page, whose
+// view reads the delegate's one SnapController; back down, the earlier page
+// returns. Meanwhile the hover policy keeps still: the page stays open
+// below the panel's outline, and closes only by the tracker's rule.
+TEST_F(SnapWiring, WindowDragOpensTheSnapPageAndBringsTheEarlierPageBack) {
+  ws->windows[4].frame = {300, 300, 400, 300};
+  ws->stacking = {4};
+  AppDelegate& delegate = launch();
+  ASSERT_TRUE(delegate.windowDrag());
+  auto* view = delegate.window()->findChild<NotchRootView*>();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->snap(), &delegate.snapController());
+  NotchController& c = delegate.controller();
+  c.setActiveView("media");
+
+  qint64 t = 1000;
+  QPointF grab(200, 10);
+  const auto moveTo = [&](QPointF p) {
+    t += 60;
+    ws->windows[4].frame.moveTopLeft(p - grab);
+    pointer.moveTo(p, t);
+  };
+  pointer.place({500, 310});
+  pointer.leftDown(t);
+  moveTo({503, 312});
+  moveTo({510, 320});
+  ASSERT_EQ(delegate.windowDrag()->phase(), WindowDrag::Phase::window);
+  moveTo({700, 100});
+  EXPECT_TRUE(c.isOpen());
+  EXPECT_EQ(c.activeView(), "snap");
+  EXPECT_EQ(delegate.snapController().highlight(), SnapLayout::leftHalf);
+  // Beside the page's outline, in the tracker's zone: the page stays.
+  moveTo({1236, 120});
+  clock.advance(1);
+  EXPECT_TRUE(c.isOpen());
+  EXPECT_EQ(c.activeView(), "snap");
+  moveTo({700, 200});
+  EXPECT_FALSE(c.isOpen());
+  EXPECT_EQ(c.activeView(), "media");
+  pointer.leftUp(t + 10);
+  EXPECT_EQ(delegate.windowDrag()->phase(), WindowDrag::Phase::idle);
 }

@@ -25,6 +25,7 @@
 #include "settings/AppSettings.h"
 #include "snapping/SnapHotkeys.h"
 #include "snapping/WindowSnapper.h"
+#include "SnapX11Support.h"
 #include "support/PebraUnderX.h"
 #include "support/PrivateDbus.h"
 #include "support/TestEnv.h"
@@ -33,54 +34,7 @@ using namespace pebra;
 using pebra::test::Openbox;
 using pebra::test::OwnXServer;
 using pebra::test::waitUntil;
-
-namespace {
-
-// ---- The parents: private servers with openbox -------------------------------
-
-bool haveTools(QString* missing) {
-  for (const char* tool : {"Xvfb", "openbox", "xlogo", "xterm", "xdotool", "xprop", "xwininfo", "setxkbmap"}) {
-    if (QStandardPaths::findExecutable(tool).isEmpty()) {
-      *missing = tool;
-      return false;
-    }
-  }
-  return true;
-}
-
-// Runs this program's scene tests on the server; they must all pass.
-void runScene(const OwnXServer& x, const char* scene, const char* filter, int tests) {
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", x.display());
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("PEBRA_SNAP_SCENE", scene);
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
-  ASSERT_TRUE(child.waitForStarted(5000));
-  const bool finished = child.waitForFinished(200000);
-  const QString output = QString::fromLocal8Bit(child.readAll());
-  if (!finished) child.kill();
-  ASSERT_TRUE(finished) << output.toStdString();
-  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] %1 test").arg(tests))) << output.toStdString();
-}
-
-// Openbox on the server, then the scene on both.
-void sceneUnderOpenbox(const OwnXServer& x, bool stock, const char* scene, const char* filter, int tests) {
-  Openbox wm(x, stock);
-  ASSERT_TRUE(wm.running());
-  runScene(x, scene, filter, tests);
-}
-
-}  // namespace
-
-#define PEBRA_NEEDS_TOOLS()                                                           \
-  do {                                                                                \
-    QString missing;                                                                  \
-    if (!haveTools(&missing)) GTEST_SKIP() << missing.toStdString() << " is not installed"; \
-  } while (false)
+using namespace pebra::test::snapx11;
 
 TEST(SnapOnX, OpenboxWithoutItsBindings) {
   PEBRA_NEEDS_TOOLS();
@@ -104,10 +58,6 @@ TEST(SnapOnX, TwoMonitors) {
 }
 
 namespace {
-
-bool near(const std::optional<QRect>& a, const QRect& b, int slack = 3);
-std::string show(const std::optional<QRect>& r);
-std::optional<QRect> outerFrame(quint32 window, const OwnXServer* x = nullptr);
 
 // The panel's menus draw on a dark grey; the bare root stays black.
 bool menuAt(const OwnXServer& x, int px, int py) {
@@ -176,6 +126,18 @@ TEST(SnapOnX, ContextMenuLeftHalfSnapsTheFocusedWindow) {
   x->run("xte", {"mouseclick 1"});
   EXPECT_TRUE(waitUntil([&] { return near(outerFrame(window, x.get()), QRect(0, 0, 640, 800)); }, test::kPatienceMs))
       << show(outerFrame(window, x.get()));
+
+  // The menu takes the keys, so Escape closes it, and the focus stays with
+  // the window its layouts apply to.
+  x->moveMouse(at.x(), at.y());
+  x->run("xte", {"mouseclick 3"});
+  ASSERT_TRUE(waitUntil([&] { return menuAt(*x, at.x() + 150, at.y() + 60); }, test::kPatienceMs)) << "no context menu";
+  x->run("xdotool", {"key", "Escape"});
+  EXPECT_TRUE(waitUntil([&] { return !menuAt(*x, at.x() + 150, at.y() + 60); }, test::kPatienceMs))
+      << "Escape left the menu open";
+  QByteArray focus;
+  EXPECT_TRUE(x->run("xdotool", {"getwindowfocus"}, &focus));
+  EXPECT_EQ(focus.trimmed().toUInt(), window);
   logo.kill();
   logo.waitForFinished(2000);
 }
@@ -184,68 +146,8 @@ TEST(SnapOnX, ContextMenuLeftHalfSnapsTheFocusedWindow) {
 
 namespace {
 
-bool scene(const char* name) { return qgetenv("PEBRA_SNAP_SCENE") == name; }
-
-bool run(const QString& program, const QStringList& args, QByteArray* out = nullptr) {
-  QProcess p;
-  p.start(program, args);
-  if (!p.waitForFinished(test::kPatienceMs)) {
-    p.kill();
-    p.waitForFinished(1000);
-    return false;
-  }
-  if (out) *out = p.readAllStandardOutput();
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 // Keys through XTest, as a keyboard would type them.
 void key(const QString& combo) { ASSERT_TRUE(run("xdotool", {"key", combo})); }
-
-QList<int> numbers(const QByteArray& text) {
-  QList<int> out;
-  static const QRegularExpression number(QStringLiteral("-?\\d+"));
-  auto it = number.globalMatch(QString::fromLatin1(text));
-  while (it.hasNext()) out.append(it.next().captured().toInt());
-  return out;
-}
-
-// What xwininfo and xprop say of a client window: its outer frame, as the
-// window manager draws it, decorations included.
-// x: the server to ask; none for DISPLAY.
-std::optional<QRect> outerFrame(quint32 window, const OwnXServer* x) {
-  QByteArray info, extents;
-  const QString id = QString::number(window);
-  const auto ask = [x](const QString& program, const QStringList& args, QByteArray* out) {
-    return x ? x->run(program, args, out) : run(program, args, out);
-  };
-  if (!ask("xwininfo", {"-id", id}, &info) || !ask("xprop", {"-id", id, "_NET_FRAME_EXTENTS"}, &extents))
-    return std::nullopt;
-  auto field = [&info](const char* name) {
-    const int at = info.indexOf(name);
-    return at < 0 ? 0 : numbers(info.mid(at + qsizetype(strlen(name)), 12)).value(0);
-  };
-  const QList<int> e = extents.contains('=') ? numbers(extents.mid(extents.indexOf('='))) : QList<int>{0, 0, 0, 0};
-  if (e.size() < 4) return std::nullopt;
-  return QRect(field("Absolute upper-left X:") - e[0], field("Absolute upper-left Y:") - e[2],
-               field("Width:") + e[0] + e[1], field("Height:") + e[2] + e[3]);
-}
-
-QRect workArea() {
-  QByteArray out;
-  run("xprop", {"-root", "_NET_WORKAREA"}, &out);
-  const QList<int> n = numbers(out.mid(out.indexOf('=')));
-  return n.size() >= 4 ? QRect(n[0], n[1], n[2], n[3]) : QRect();
-}
-
-bool near(const std::optional<QRect>& a, const QRect& b, int slack) {
-  return a && std::abs(a->x() - b.x()) <= slack && std::abs(a->y() - b.y()) <= slack &&
-         std::abs(a->width() - b.width()) <= slack && std::abs(a->height() - b.height()) <= slack;
-}
-
-std::string show(const std::optional<QRect>& r) {
-  if (!r) return "<none>";
-  return QStringLiteral("(%1, %2, %3, %4)").arg(r->x()).arg(r->y()).arg(r->width()).arg(r->height()).toStdString();
-}
 
 // A rectangle of Qt's (here X's) work area split like a layout: halves and
 // quarters of it.

@@ -30,9 +30,24 @@ class FakePointer : public platform::PointerMonitor {
     held = h;
     emit buttonsChanged();
   }
+  // The left button at a server time (ms): the change, then its report.
+  void leftDown(qint64 time) {
+    setHeld(true);
+    emit leftButton(true, time, overOwn);
+  }
+  void leftUp(qint64 time) {
+    setHeld(false);
+    emit leftButton(false, time, false);
+  }
+  // A movement to p at a server time (ms).
+  void moveTo(const QPointF& p, qint64 time) {
+    moveTo(p);
+    emit movedAt(time);
+  }
 
   QPointF pos;
   bool held = false;
+  bool overOwn = false;  // presses go to a window of this process
   bool started = false;
 };
 

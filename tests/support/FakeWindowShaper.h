@@ -13,12 +13,14 @@ class FakeWindowShaper : public platform::WindowShaper {
   void setPanelHints(QWindow& w) override { ++hints[&w]; }
   void setBoundingShape(QWindow& w, const QRegion& r) override { bounding[&w] = r; }
   void setInputShape(QWindow& w, const QRegion& r) override { input[&w] = r; }
+  void setBackground(QWindow& w, const QColor& c) override { background[&w] = c; }
   bool compositing() const override { return composited; }
 
   bool composited = false;
   QHash<const QWindow*, int> hints;
   QHash<const QWindow*, QRegion> bounding;
   QHash<const QWindow*, QRegion> input;
+  QHash<const QWindow*, QColor> background;
 };
 
 }  // namespace pebra::test
