@@ -12,13 +12,13 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
-#include "settings/AppSettings.h"
-#include "core/WorkQueue.h"
 #include "core/UserDefaults.h"
-#include "notch/NotchGeometry.h"
+#include "core/WorkQueue.h"
+#include "notch/surface/NotchGeometry.h"
 #include "platform/PointerMonitor.h"
 #include "platform/Screens.h"
 #include "platform/WindowSystem.h"
+#include "settings/AppSettings.h"
 #include "snapping/SnapController.h"
 #include "snapping/SnapPreviewWindow.h"
 #include "snapping/WindowDrag.h"

@@ -12,14 +12,16 @@
 #   floor     folders            may use
 #   platform  platform           platform
 #   core      core               core, platform
-#   kit       (none yet)         kit, core, platform
+#   kit       notch/surface,     kit, core, platform
+#             notch/blocks
 #   feature   every other folder feature, kit, core, platform
 #   root      app, main.cpp      everything
 set -euo pipefail
 src="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/src}"
 src="$(cd "$src" && pwd)"
 
-declare -A floor_of=([platform]=platform [core]=core [app]=root [main.cpp]=root)
+declare -A floor_of=([platform]=platform [core]=core [notch/surface]=kit [notch/blocks]=kit [app]=root
+  [main.cpp]=root)
 declare -A may_use=(
   [platform]="platform"
   [core]="core platform"

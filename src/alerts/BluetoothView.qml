@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import Pebra.Alerts
 import Pebra.Core
 import Pebra.Home
-import Pebra.Notch
+import Pebra.Notch.Blocks
 
 // The Bluetooth page: connected devices with their levels, paired devices,
 // and devices found nearby; connects, disconnects, scans and forgets.

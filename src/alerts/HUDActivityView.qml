@@ -1,6 +1,6 @@
 import QtQuick
 import Pebra.Alerts
-import Pebra.Notch
+import Pebra.Notch.Blocks
 
 // The volume or brightness indicator of the closed notch: a liquid bar with
 // the level, and the kind's icon at its leading end.

@@ -1,5 +1,5 @@
 import QtQuick
-import Pebra.Notch
+import Pebra.Notch.Blocks
 
 // The keyboard lock's full-screen overlay: a card with the lock's texts and
 // a button that unlocks when held. `hold` is the KeyboardLockHold of this

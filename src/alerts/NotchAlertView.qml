@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Pebra.Alerts
 import Pebra.Core
-import Pebra.Notch
+import Pebra.Notch.Blocks
 
 // One alert of the closed notch: on a notched screen the icon and the detail
 // as wings beside the camera area with the text below, elsewhere one line;

@@ -1,10 +1,6 @@
 #include "app/AppDelegate.h"
 
 #include <QCoreApplication>
-#include <QPropertyAnimation>
-#include <QQmlEngine>
-#include <QTimer>
-#include <algorithm>
 #include <cmath>
 
 #include "alerts/BluetoothManager.h"
@@ -13,12 +9,11 @@
 #include "alerts/ReminderClock.h"
 #include "alerts/Reminders.h"
 #include "alerts/SystemHUDManager.h"
+#include "app/Subscriptions.h"
 #include "app/SystemObservers.h"
 #include "core/Format.h"
 #include "core/Localization.h"
 #include "core/Permissions.h"
-#include "core/Qml.h"
-#include "core/Subscription.h"
 #include "core/UserDefaults.h"
 #include "core/UserNotifications.h"
 #include "home/QuickTimer.h"
@@ -26,14 +21,9 @@
 #include "media/NowPlayingManager.h"
 #include "monitor/SamplingNeeds.h"
 #include "notch/NotchController.h"
-#include "notch/NotchGeometry.h"
-#include "notch/NotchRootView.h"
-#include "notch/NotchWindow.h"
-#include "notch/ScreenCoordinates.h"
-#include "notch/SideItem.h"
+#include "notch/surface/NotchGeometry.h"
 #include "photos/PhotoDrive.h"
 #include "platform/Bell.h"
-#include "platform/CaptureHiding.h"
 #include "platform/PointerMonitor.h"
 #include "platform/TerminateSignal.h"
 #include "productivity/PomodoroManager.h"
@@ -41,7 +31,6 @@
 #include "settings/AppSettings.h"
 #include "settings/SettingsWindowController.h"
 #include "shelf/DropActionsController.h"
-#include "shelf/NotchDropWindow.h"
 #include "snapping/SnapController.h"
 #include "snapping/SnapHotkeys.h"
 #include "snapping/WindowDrag.h"
@@ -54,16 +43,14 @@ namespace {
 constexpr double kReminderHideAfter = 30;
 constexpr double kCountdownHideAfter = 20;
 constexpr double kMeetingHideAfter = 10;
-constexpr double kBackToStart = 20;
 constexpr double kMenuRecheck = 0.3;
-const QString kDropActions = QStringLiteral("dropActions");
 }  // namespace
 
 AppDelegate::AppDelegate() : AppDelegate(Environment{}) {}
 
 AppDelegate::AppDelegate(Environment env)
     : m_env(std::move(env)), m_queue(m_env.queue ? *m_env.queue : WorkQueue::main()) {
-  // Creation order; each manager is whole before the next is made.
+  // Each manager is whole before the next is made.
   m_controller = std::make_unique<NotchController>();
   step(QStringLiteral("create NotchController"));
   // Starts the media adapter at once and becomes NowPlayingManager::shared().
@@ -74,7 +61,6 @@ AppDelegate::AppDelegate(Environment env)
   step(QStringLiteral("create PomodoroManager"));
   m_settings = &AppSettings::shared();
   step(QStringLiteral("take AppSettings"));
-  // TrayManager::shared() joins here (file tray).
   m_dropActions = std::make_unique<DropActionsController>(&m_queue);
   step(QStringLiteral("create DropActionsController"));
   m_snap = std::make_unique<SnapController>();
@@ -88,13 +74,8 @@ AppDelegate::AppDelegate(Environment env)
   step(QStringLiteral("create QuickTranslateController"));
   m_bluetooth = std::make_unique<BluetoothManager>();
   step(QStringLiteral("create BluetoothManager"));
-  // SystemStatsManager is made here with the system monitor; until then the
-  // environment may hand in its sampling needs.
+  // The system monitor's sampling, when the environment hands it in.
   m_systemStats = m_env.stats;
-  // The menu-bar monitor stays none until launch (system monitor).
-  // ScreenTimeManager joins here (screen time).
-  // NotesManager, loading its notes file, joins here (notes).
-  // TodoManager, loading its tasks file, joins here (tasks).
   {
     CalendarManager::Environment calendar;
     if (m_env.calendarStore) calendar.store = m_env.calendarStore();
@@ -103,13 +84,34 @@ AppDelegate::AppDelegate(Environment env)
     m_calendar = std::make_unique<CalendarManager>(std::move(calendar));
   }
   step(QStringLiteral("create CalendarManager"));
-  // ClipboardManager on the clipboard and the standard defaults joins here (clipboard history).
 
-  // The remaining members.
-  PointerPolicy::Sources sources;
+  // Files and windows dragged onto the notch.
   QPointer<AppDelegate> self(this);
+  DragRouting::Hooks hooks;
+  hooks.notchScreenWidth = []() -> std::optional<qreal> {
+    const auto screen = NotchScreen::withNotch();
+    if (!screen) return std::nullopt;
+    return qreal(screen->geometry.width());
+  };
+  hooks.beep = [] { platform::SystemBell::get().beep(); };
+  hooks.followPointer = [self] {
+    if (self) self->m_policy->followPointer();
+  };
+  hooks.windowDragging = [self] {
+    return self && self->m_windowDrag && self->m_windowDrag->phase() == WindowDrag::Phase::window;
+  };
+  hooks.tour = m_env.tour;
+  m_routing = std::make_unique<DragRouting>(*m_controller, *m_dropActions, m_queue, std::move(hooks));
+
+  // The notch windows, built at launch.
+  m_windows = std::make_unique<NotchWindowHost>(NotchWindowHost::Parts{
+      *m_settings, *m_routing, m_queue, [this] { return rootViewModels(); },
+      [this](NotchRootView& view) { joinRootView(view); }});
+  connect(m_windows.get(), &NotchWindowHost::windowRebuilt, this, &AppDelegate::windowRebuilt);
+
+  // What the pointer does to the notch: opening, closing, taking the mouse.
+  PointerPolicy::Sources sources;
   sources.isPlaying = [self] { return self && self->m_nowPlaying->info().isPlaying; };
-  // The focus timer's and the countdown's answers join with those managers.
   sources.pomodoroRunning = [self] { return self && self->m_pomodoro->running(); };
   sources.pomodoroFinished = [self] { return self && self->m_pomodoro->finished(); };
   sources.dismissFinished = [self] {
@@ -125,33 +127,22 @@ AppDelegate::AppDelegate(Environment env)
   };
   sources.canTranslate = [self] { return self && self->m_translate->canTranslate(); };
   sources.fixedSize = [](const QString& id) { return NotchRootView::fixedSize(id); };
-  m_policy = std::make_unique<PointerPolicy>(*m_controller, *m_settings, static_cast<NotchHost&>(*this),
-                                            std::move(sources), m_queue);
+  m_policy = std::make_unique<PointerPolicy>(*m_controller, *m_settings, *m_windows, std::move(sources), m_queue);
+  m_windows->setPolicy(*m_policy);
   // The translation page may now close (or stay) where the pointer rests.
   connect(m_translate.get(), &TranslateModel::canTranslateChanged, m_policy.get(), &PointerPolicy::handleMouseMoved);
 
-  DragRouting::Hooks hooks;
-  hooks.notchScreenWidth = []() -> std::optional<qreal> {
-    const auto screen = NotchScreen::withNotch();
-    if (!screen) return std::nullopt;
-    return qreal(screen->geometry.width());
-  };
-  // TrayManager::shared().add(urls) joins addToTray with the file tray.
-  hooks.beep = [] { platform::SystemBell::get().beep(); };
-  hooks.followPointer = [self] {
-    if (self) self->m_policy->followPointer();
-  };
-  hooks.windowDragging = [self] {
-    return self && self->m_windowDrag && self->m_windowDrag->phase() == WindowDrag::Phase::window;
-  };
-  hooks.tour = m_env.tour;
-  m_routing = std::make_unique<DragRouting>(*m_controller, *m_dropActions, m_queue, std::move(hooks));
+  // The managers' subscriptions to one another, installed at launch.
+  m_subscriptions = std::make_unique<Subscriptions>(Subscriptions::Parts{
+      *m_controller, *m_settings, *m_pomodoro, *m_hud, *m_policy, *m_routing, *m_windows, m_queue, m_systemStats,
+      [this]() -> NotchAlertCenter& { return alerts(); }, [this]() -> Reminders& { return reminders(); },
+      [this]() -> QuickTimer& { return timer(); }, m_env.tour});
 }
 
-AppDelegate::~AppDelegate() {
-  if (m_dropWindow) delete m_dropWindow.data();
-  if (m_window) delete m_window.data();
-}
+// The notch windows go first, while everything they show still is.
+AppDelegate::~AppDelegate() { m_windows.reset(); }
+
+bool AppDelegate::hasBackToStart() const { return m_subscriptions->hasBackToStart(); }
 
 QuickTimer& AppDelegate::timer() const { return m_env.timer ? *m_env.timer : QuickTimer::shared(); }
 
@@ -188,19 +179,19 @@ void AppDelegate::applicationDidFinishLaunching() {
   m_launched = true;
   QPointer<AppDelegate> self(this);
 
-  // 1. An accessory process: only the notch, which stays out of the taskbar.
+  // An accessory process: only the notch, which stays out of the taskbar.
   m_regular = false;
   connect(&SettingsWindowController::shared(), &SettingsWindowController::windowChanged, this,
           &AppDelegate::updateActivationPolicy);
   step(QStringLiteral("launch accessory"));
 
-  // 2. First run: the once-only privacy clean-up.
+  // First run: the once-only privacy clean-up.
   if (!welcomeSeen()) {
     Permissions::clearStale();
     step(QStringLiteral("launch clearStale"));
   }
 
-  // 3. The sources bundle, without the alert centre yet.
+  // The sources bundle, without the alert centre yet.
   m_sources = PanelSources{};
   m_sources.nowPlaying = m_nowPlaying.get();
   m_sources.pomodoro = m_pomodoro.get();
@@ -211,48 +202,40 @@ void AppDelegate::applicationDidFinishLaunching() {
   SettingsWindowController::shared().sources = m_sources;
   step(QStringLiteral("launch sources"));
 
-  // 4. The notch window on the notch screen; makes the alert centre.
-  setupWindow();
+  // The notch windows on the notch screen; makes the alert centre.
+  m_windows->setupWindow();
   step(QStringLiteral("launch setupWindow"));
 
-  // 5. The alert centre joins the bundle.
+  // The alert centre joins the bundle.
   if (SettingsWindowController::shared().sources) SettingsWindowController::shared().sources->alerts = &alerts();
   m_sources.alerts = &alerts();
   step(QStringLiteral("launch sources.alerts"));
 
-  // 6. The photo client reports its uploads through the alert centre.
+  // The photo client reports its uploads through the alert centre.
   PhotoDrive::shared().setAlerts(&alerts());
   step(QStringLiteral("launch photos.alerts"));
 
-  // 7.
   m_hud->start();
   step(QStringLiteral("launch hud.start"));
 
-  // 8. Quick translate asks the model for its target at every popup.
+  // Quick translate asks the model for its target at every popup.
   m_quickTranslate->targetCode = [self] {
     return self ? self->m_translate->targetLang().code : QStringLiteral("vi");
   };
   m_quickTranslate->start();
   step(QStringLiteral("launch quickTranslate.start"));
-  // 9.
   if (m_systemStats) {
     m_systemStats->start();
     step(QStringLiteral("launch systemStats.start"));
   }
-  // 10. The menu-bar monitor is made here (system monitor).
-  // 11. screenTime.start() joins here (screen time).
 
-  // 12. (The window-drag tracker, WindowDrag with the snap controller and
-  // m_routing's windowDragged, openSnapPanel and closeSnapPanel, joins
-  // setupMouseMonitor() with window snapping.)
   setupMouseMonitor();
   step(QStringLiteral("launch setupMouseMonitor"));
 
-  // 13.
   alerts().start();
   step(QStringLiteral("launch alerts.start"));
 
-  // 14. Permission grants; the calendar permission is the agenda's access.
+  // Permission grants; the calendar permission is the agenda's access.
   {
     QPointer<CalendarManager> calendar(m_calendar.get());
     Permissions::shared().setCalendarStatus([calendar] {
@@ -286,31 +269,20 @@ void AppDelegate::applicationDidFinishLaunching() {
   };
   step(QStringLiteral("launch permissions.granted"));
 
-  // 15. First run: the onboarding window at its first step
-  // (WelcomeWindow::shared().show(settings, hello) joins here, onboarding).
+  // First run: the onboarding window at its first step.
   if (!welcomeSeen()) step(QStringLiteral("launch onboarding"));
 
-  // 16. Answers to reminder alerts go to the reminders.
+  // Answers to reminder alerts go to the reminders.
   alerts().onAnswer = [self](NotchAlert::ReminderKind kind, bool done) {
     if (!self) return;
     if (const auto k = enumName::fromRaw<ReminderClock::Kind>(alertReminderRaw(kind))) self->reminders().answer(*k, done);
   };
   step(QStringLiteral("launch alerts.onAnswer"));
 
-  // 17. A reminder alert on show (with no indicator up) decides where the
-  // window takes the mouse.
-  Publisher<bool>([this] {
-    const auto& current = alerts().current();
-    return current && current->reminder.has_value() && !m_hud->state().has_value();
-  })
-      .on(&alerts(), &NotchAlertCenter::currentChanged)
-      .on(m_hud.get(), &SystemHUDManager::stateChanged)
-      .dropRepeats()
-      .skipFirst()
-      .sink(this, Delivery::nextTurn, [this](bool) { m_policy->updateMouseInteractivity(); });
+  m_subscriptions->followPresence();
   step(QStringLiteral("launch presence"));
 
-  // 18. A finished countdown becomes an alert; a saved one is restored.
+  // A finished countdown becomes an alert; a saved one is restored.
   timer().finished = [self](int minutes) {
     if (self) {
       self->countdownFinished(minutes);
@@ -322,168 +294,23 @@ void AppDelegate::applicationDidFinishLaunching() {
   timer().restore(now());
   step(QStringLiteral("launch countdown"));
 
-  // 19. Opening the panel while a finished countdown rings stops the bell and
-  // hides its alert; closing it stops the bell and ends the ringing.
-  Publisher<bool>([this] { return m_controller->isOpen(); })
-      .on(m_controller.get(), &NotchController::isOpenChanged)
-      .skipFirst()
-      .dropRepeats()
-      .sink(this, Delivery::immediate, [this](bool open) {
-        QuickTimer& t = timer();
-        if (!t.rang()) return;
-        t.quiet();
-        if (open)
-          alerts().hide();
-        else
-          t.setRang(std::nullopt);
-      });
+  m_subscriptions->followRinging();
   step(QStringLiteral("launch ringing"));
 
-  // 20. Meetings about to start become alerts; then the agenda starts
-  // (clipboard.start() joins here with the clipboard history).
+  // Meetings about to start become alerts; then the agenda starts.
   m_calendar->onStartingSoon = [self](const AgendaItem& item) {
     if (self) self->meetingStartingSoon(item.title, item.start);
   };
   m_calendar->start();
   step(QStringLiteral("launch calendar"));
 
-  // 21.
-  observeScreens();
+  m_windows->observeScreens();
   observeMenus();
   step(QStringLiteral("launch observers"));
   quitCleanlyOnSigterm();
   step(QStringLiteral("launch sigterm"));
 
-  // 22.
-  installSubscriptions();
-}
-
-void AppDelegate::installSubscriptions() {
-  NotchController* c = m_controller.get();
-  AppSettings* s = m_settings;
-
-  // The start page, whenever it is set while the panel is closed.
-  Publisher<QString>([s] { return s->startPanel(); })
-      .on(s, &AppSettings::startPanelChanged)
-      .filter([](const QString& v) { return !v.isEmpty(); })
-      .sink(this, Delivery::immediate, [c](const QString& page) {
-        if (!c->isOpen()) c->setActiveView(page);
-      });
-  step(QStringLiteral("launch startPanel"));
-
-  // Back to the start page 20 s after the panel closes.
-  Publisher<bool>([c] { return c->isOpen(); })
-      .on(c, &NotchController::isOpenChanged)
-      .dropRepeats()
-      .sink(this, Delivery::immediate, [this](bool open) { returnToStartLater(open); });
-  step(QStringLiteral("launch backToStart"));
-
-  Publisher<bool>([s] { return s->hideFromCapture(); })
-      .on(s, &AppSettings::hideFromCaptureChanged)
-      .sink(this, Delivery::immediate, [this](bool hidden) { applyCaptureHiding(hidden); });
-  step(QStringLiteral("launch captureHiding"));
-
-  Publisher<bool>([c, s] { return wantsDetailedSampling(c->isOpen(), c->activeView(), s->homeWidgets(), s->homeRows()); })
-      .on(c, &NotchController::isOpenChanged)
-      .on(c, &NotchController::activeViewChanged)
-      .on(s, &AppSettings::homeWidgetsChanged)
-      .on(s, &AppSettings::homeRowsChanged)
-      .dropRepeats()
-      .sink(this, Delivery::immediate, [this](bool detailed) {
-        SamplingNeeds* stats = m_systemStats;
-        if (!stats || detailed == stats->detailed()) return;
-        stats->setDetailed(detailed);
-        if (detailed) stats->sample();
-        stats->schedule();
-      });
-  step(QStringLiteral("launch detailedSampling"));
-
-  Publisher<QList<SideItem>>([s] { return QList<SideItem>{s->sideLeft(), s->sideRight()}; })
-      .on(s, &AppSettings::sideLeftChanged)
-      .on(s, &AppSettings::sideRightChanged)
-      .sink(this, Delivery::immediate, [this](const QList<SideItem>& sides) {
-        SamplingNeeds* stats = m_systemStats;
-        if (!stats) return;
-        const QList<Reading> readings = sideItem::sampled(sides);
-        const QSet<Reading> wanted(readings.begin(), readings.end());
-        if (wanted == stats->sidesWant()) return;
-        stats->setSidesWant(wanted);
-        if (!readings.isEmpty()) stats->sample();
-        stats->schedule();
-      });
-  step(QStringLiteral("launch sideSampling"));
-
-  // Repeats are delivered too; the first delivery makes the reminders.
-  Publisher<bool>([s] { return Reminders::wanted(*s); })
-      .on(s, &AppSettings::remindStandChanged)
-      .on(s, &AppSettings::remindWaterChanged)
-      .on(s, &AppSettings::remindSleepChanged)
-      .sink(this, Delivery::immediate, [this](bool on) { reminders().update(on); });
-  step(QStringLiteral("launch reminders"));
-
-  // The tour's "open" gesture, unless a file or window drag opened the panel.
-  Publisher<bool>([c] { return c->isOpen(); })
-      .on(c, &NotchController::isOpenChanged)
-      .filter([](bool open) { return open; })
-      .sink(this, Delivery::immediate, [this, c](bool) {
-        const QString view = c->activeView();
-        if (view == kDropActions || view == QLatin1String("snap")) return;
-        m_env.tour.performedIfOpen(QStringLiteral("open"));
-      });
-  step(QStringLiteral("launch tourOpen"));
-
-  // The open state and the focus timer decide where the window takes the mouse.
-  Publisher<std::pair<bool, bool>>([this, c] { return std::pair{c->isOpen(), m_pomodoro->running()}; })
-      .on(c, &NotchController::isOpenChanged)
-      .on(m_pomodoro.get(), &PomodoroManager::runningChanged)
-      .sink(this, Delivery::nextTurn, [this](const std::pair<bool, bool>&) { m_policy->updateMouseInteractivity(); });
-  step(QStringLiteral("launch interactivity"));
-
-  // A panel closed on the drop-actions page returns to the page before it.
-  Publisher<bool>([c] { return c->isOpen(); })
-      .on(c, &NotchController::isOpenChanged)
-      .sink(this, Delivery::nextTurn, [this, c](bool open) {
-        if (!open && c->activeView() == kDropActions) c->setActiveView(m_routing->viewBeforeDrop());
-      });
-  step(QStringLiteral("launch dropReturn"));
-
-  // A focus phase ended: the panel opens on the focus timer and stays open
-  // until the pointer has been over it.
-  Publisher<int>([this] { return m_pomodoro->finishSignal(); })
-      .on(m_pomodoro.get(), &PomodoroManager::finishSignalChanged)
-      .skipFirst()
-      .sink(this, Delivery::nextTurn, [this, c](int) {
-        m_policy->setDoneAcknowledged(false);
-        c->setActiveView(QStringLiteral("pomodoro"));
-        if (!c->isOpen()) c->setIsOpen(true);
-      });
-  step(QStringLiteral("launch focusEnd"));
-}
-
-void AppDelegate::returnToStartLater(bool isOpen) {
-  m_backToStart.reset();
-  if (isOpen) return;
-  m_backToStart = m_queue.after(kBackToStart, [this] {
-    m_backToStart.reset();
-    const QString start = m_settings->startPanel();
-    if (!m_controller->isOpen() && !start.isEmpty()) m_controller->setActiveView(start);
-  });
-}
-
-bool AppDelegate::wantsDetailedSampling(bool isOpen, const QString& activeView, const QList<HomeWidget>& widgets,
-                                        int homeRows) {
-  if (!isOpen) return false;
-  if (activeView == QLatin1String("stats")) return true;
-  if (activeView != QLatin1String("home")) return false;
-  const QList<HomeWidget> board = widgets.mid(0, std::max(0, homeRows) * 4);
-  return board.contains(HomeWidget::system) || board.contains(HomeWidget::network);
-}
-
-void AppDelegate::applyCaptureHiding(bool hidden) {
-  auto& capture = platform::WindowCapture::get();
-  if (m_window) capture.setHidden(*m_window, hidden);
-  if (m_dropWindow) capture.setHidden(*m_dropWindow, hidden);
-  if (QWindow* w = SettingsWindowController::shared().window()) capture.setHidden(*w, hidden);
+  m_subscriptions->install([this](const QString& name) { step(name); });
 }
 
 void AppDelegate::countdownFinished(int minutes) {
@@ -502,24 +329,6 @@ void AppDelegate::meetingStartingSoon(const QString& title, const QDateTime& sta
   alerts().post(NotchAlert::make(QStringLiteral("calendar"), title, format(L(QStringLiteral("alert.inMinutes")), {shown}),
                                  NotchAlert::Tint::orange),
                 kMeetingHideAfter);
-}
-
-void AppDelegate::observeScreens() {
-  if (m_screens) return;
-  m_screens = std::make_unique<ScreenObserver>(m_queue, [this] { checkScreens(); });
-  m_screens->start();
-}
-
-void AppDelegate::checkScreens() {
-  const auto screen = NotchScreen::withNotch();
-  if (!screen) return;
-  const QRectF rect = NotchGeometry::closedNotchRect(*screen);
-  const bool rebuild = rect != m_policy->closedRect() || !m_window ||
-                       screen->geometry.width() != m_window->geometry().width() ||
-                       screen->geometry.top() != m_window->geometry().top();
-  if (!rebuild) return;
-  setupWindow();
-  m_policy->updateMouseInteractivity();
 }
 
 void AppDelegate::observeMenus() {
@@ -560,20 +369,9 @@ void AppDelegate::setupMouseMonitor() {
   m_windowDrag = std::make_unique<WindowDrag>(*m_settings, *m_snap, *pointer, std::move(drag), std::move(dragEnv));
   m_quietPointer = std::make_unique<DragQuietPointer>(*pointer, *m_routing);
   m_policy->setupMouseMonitor(m_quietPointer.get());
-  // The drop target takes shape only while a button is held near the notch.
-  connect(pointer, &platform::PointerMonitor::buttonsChanged, this, [this, pointer] { updateDropArming(*pointer); });
-  connect(pointer, &platform::PointerMonitor::moved, this, [this, pointer] {
-    if (pointer->buttonHeld() || (m_dropWindow && m_dropWindow->armed())) updateDropArming(*pointer);
-  });
+  m_windows->followButtons(*pointer);
   // The snap hot keys follow snapKeys and snapShortcuts.
   SnapHotkeys::follow(*m_settings, this);
-}
-
-void AppDelegate::updateDropArming(const platform::PointerMonitor& pointer) {
-  if (!m_dropWindow) return;
-  constexpr qreal kReachSide = 120, kReachBelow = 160;
-  const QRectF reach = QRectF(m_dropWindow->geometry()).adjusted(-kReachSide, -1, kReachSide, kReachBelow);
-  m_dropWindow->setArmed(pointer.buttonHeld() && reach.contains(pointer.position()));
 }
 
 void AppDelegate::quitCleanlyOnSigterm() {
@@ -593,44 +391,18 @@ void AppDelegate::applicationWillTerminate() {
   m_terminated = true;
   step(QStringLiteral("terminate nowPlaying.stop"));
   m_nowPlaying->stop();
-  // screenTime.tick(), endSession() and save() join here (screen time).
   UserDefaults::standard().flush();
   step(QStringLiteral("terminate done"));
 }
 
 void AppDelegate::updateActivationPolicy() {
-  // The onboarding window joins the test (onboarding).
   const bool regular = SettingsWindowController::shared().window() != nullptr;
   if (regular == m_regular) return;
   m_regular = regular;
   emit regularChanged();
 }
 
-void AppDelegate::setIgnoresMouseEvents(bool ignores) {
-  if (m_window) m_window->setIgnoresMouseEvents(ignores);
-}
-
-void AppDelegate::setupWindow() {
-  const auto screen = NotchScreen::withNotch();
-  if (!screen) return;
-  if (m_window) {
-    m_window->hide();
-    m_window->deleteLater();
-    m_window = nullptr;
-    m_rootView = nullptr;
-  }
-  if (m_dropWindow) {
-    m_dropWindow->hide();
-    m_dropWindow->deleteLater();
-    m_dropWindow = nullptr;
-  }
-  m_policy->setScreen(*screen);
-  const QRectF closed = m_policy->closedRect();
-
-  if (!m_engine) {
-    m_engine = std::make_unique<QQmlEngine>();
-  }
-  auto* window = new NotchWindow(*screen);
+NotchRootView::Models AppDelegate::rootViewModels() {
   NotchRootView::Models models;
   models.controller = m_controller.get();
   models.settings = m_settings;
@@ -640,31 +412,11 @@ void AppDelegate::setupWindow() {
   models.timer = &timer();
   models.dropActions = m_dropActions.get();
   models.snap = m_snap.get();
-  m_rootView = new NotchRootView(models, closed.size(), screen->topSafeInset > 0, NotchForm::kBarProtrude, window);
-  connectRootView();
-  window->load(*m_engine, qmlFile(QStringLiteral("notch"), QStringLiteral("NotchRootView")),
-               {{QStringLiteral("view"), QVariant::fromValue<QObject*>(m_rootView)}});
-  m_routing->installPageHandlers();
-  m_routing->install(*window);
-  window->show();
-  m_window = window;
-  // The notch is on every workspace whether or not the screen has a camera
-  // housing.
-  buildDropWindow();
-  applyCaptureHiding(m_settings->hideFromCapture());
-  emit windowRebuilt();
+  return models;
 }
 
-void AppDelegate::buildDropWindow() {
-  const QRectF closed = ScreenCoordinates::current().toQt(m_policy->closedRect());
-  auto* drop = new NotchDropWindow(closed, m_window);
-  m_routing->install(*drop);
-  drop->orderFront();
-  m_dropWindow = drop;
-}
-
-void AppDelegate::connectRootView() {
-  NotchRootView* view = m_rootView;
+void AppDelegate::joinRootView(NotchRootView& rootView) {
+  NotchRootView* view = &rootView;
   connect(view, &NotchRootView::lockKeyboardRequested, this, [] { KeyboardLockController::shared().lock(); });
   connect(view, &NotchRootView::settingsRequested, this, [this](const QString& panel, const QString& tab) {
     SettingsWindowController::shared().show(*m_settings, panel.isEmpty() ? std::nullopt : std::optional(panel),
@@ -683,16 +435,6 @@ void AppDelegate::connectRootView() {
   connect(m_artworkColor.get(), &ArtworkColor::colorChanged, view,
           [view, colors = m_artworkColor.get()] { view->setArtworkColor(colors->color()); });
   view->setArtworkColor(m_artworkColor->color());
-}
-
-void AppDelegate::fadeIn() {
-  if (!m_window) return;
-  m_window->setOpacity(0);
-  auto* fade = new QPropertyAnimation(m_window.data(), "opacity", m_window.data());
-  fade->setDuration(250);
-  fade->setStartValue(0.0);
-  fade->setEndValue(1.0);
-  fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 }  // namespace pebra

@@ -10,14 +10,10 @@
 #include <memory>
 
 #include "app/DragRouting.h"
+#include "app/NotchWindowHost.h"
 #include "app/PointerPolicy.h"
-#include "home/HomeWidget.h"
 #include "home/PanelSources.h"
-#include "notch/NotchWindow.h"
-#include "shelf/NotchDropWindow.h"
 #include "translate/QuickTranslateController.h"
-
-class QQmlEngine;
 
 namespace pebra {
 
@@ -29,7 +25,6 @@ class DropActionsController;
 class MenuTracker;
 class NotchAlertCenter;
 class NotchController;
-class NotchRootView;
 class NowPlayingManager;
 class PomodoroManager;
 class QuickTimer;
@@ -37,6 +32,7 @@ class Reminders;
 class SamplingNeeds;
 class ScreenObserver;
 class SnapController;
+class Subscriptions;
 class SystemHUDManager;
 class TranslateModel;
 class WindowDrag;
@@ -47,10 +43,11 @@ class PointerMonitor;
 class TerminateSignal;
 }  // namespace platform
 
-// Creates and owns every long-lived manager, builds the notch window, starts
-// the services, installs the pointer monitors and subscriptions, and runs
-// the stop path. Lives for the whole process. Main thread only.
-class AppDelegate : public QObject, private NotchHost {
+// The composition root: creates and owns every long-lived manager in a fixed
+// order, runs the launch steps (the notch windows, the services, the pointer
+// monitors, the subscriptions) and the stop path. Lives for the whole
+// process. Main thread only.
+class AppDelegate : public QObject {
   Q_OBJECT
   Q_PROPERTY(bool regular READ regular NOTIFY regularChanged)
 
@@ -100,7 +97,7 @@ class AppDelegate : public QObject, private NotchHost {
   // The window-drag tracker, made with the pointer monitor at launch.
   WindowDrag* windowDrag() const { return m_windowDrag.get(); }
   DragRouting& dragRouting() { return *m_routing; }
-  ScreenObserver& screenObserver() { return *m_screens; }
+  ScreenObserver& screenObserver() { return m_windows->screenObserver(); }
   MenuTracker& menuTracker() { return *m_menus; }
   AppSettings& settings() { return *m_settings; }
   SystemHUDManager& hud() { return *m_hud; }
@@ -115,47 +112,31 @@ class AppDelegate : public QObject, private NotchHost {
   bool hasReminders() const { return bool(m_reminders); }
 
   PointerPolicy& pointerPolicy() { return *m_policy; }
-  NotchWindow* window() const { return m_window; }
-  NotchDropWindow* dropWindow() const { return m_dropWindow; }
+  NotchWindow* window() const { return m_windows->window(); }
+  NotchDropWindow* dropWindow() const { return m_windows->dropWindow(); }
   QRectF closedRect() const { return m_policy->closedRect(); }
   const PanelSources& sources() const { return m_sources; }
-  bool hasBackToStart() const { return bool(m_backToStart); }
+  bool hasBackToStart() const;
 
   // A countdown of `minutes` ended: the notch alert and the local
   // notification "pebra.timer".
   void countdownFinished(int minutes);
   // A meeting starts soon: the notch alert "in N min" when meeting alerts are on.
   void meetingStartingSoon(const QString& title, const QDateTime& start);
-  // Whether the open panel shows readings that want detailed sampling: the
-  // system page, or the home page with a system or network widget on its
-  // visible board.
-  static bool wantsDetailedSampling(bool isOpen, const QString& activeView, const QList<HomeWidget>& widgets,
-                                    int homeRows);
 
  signals:
   void regularChanged();
   void windowRebuilt();
 
  private:
-  // NotchHost
-  bool hasWindow() const override { return m_window != nullptr; }
-  void setIgnoresMouseEvents(bool ignores) override;
-  void setupWindow() override;
-  // Joins the root view's requests to the pieces outside the notch.
-  void connectRootView();
-  void fadeIn() override;
+  // Joins a root view's requests to the pieces outside the notch.
+  void joinRootView(NotchRootView& view);
+  NotchRootView::Models rootViewModels();
 
   void step(const QString& name);
   void setupMouseMonitor();
-  void updateDropArming(const platform::PointerMonitor& pointer);
-  void observeScreens();
   void observeMenus();
-  void checkScreens();
   void quitCleanlyOnSigterm();
-  void buildDropWindow();
-  void applyCaptureHiding(bool hidden);
-  void returnToStartLater(bool isOpen);
-  void installSubscriptions();
   QDateTime now() const { return m_env.now ? m_env.now() : QDateTime::currentDateTime(); }
   QuickTimer& timer() const;
   void updateActivationPolicy();
@@ -184,17 +165,13 @@ class AppDelegate : public QObject, private NotchHost {
   std::unique_ptr<CalendarManager> m_calendar;
 
   std::unique_ptr<platform::TerminateSignal> m_sigterm;
-  std::unique_ptr<WorkItem> m_backToStart;
-  std::unique_ptr<ScreenObserver> m_screens;
   std::unique_ptr<MenuTracker> m_menus;
   std::unique_ptr<WorkItem> m_menuRecheck;
   std::unique_ptr<DragRouting> m_routing;
-  std::unique_ptr<QQmlEngine> m_engine;
-  NotchRootView* m_rootView = nullptr;  // owned by the window's content
-  QPointer<NotchWindow> m_window;
-  QPointer<NotchDropWindow> m_dropWindow;
   PanelSources m_sources;
+  std::unique_ptr<NotchWindowHost> m_windows;
   std::unique_ptr<PointerPolicy> m_policy;
+  std::unique_ptr<Subscriptions> m_subscriptions;
   std::unique_ptr<platform::PointerMonitor> m_ownPointer;
   std::unique_ptr<DragQuietPointer> m_quietPointer;
   std::unique_ptr<WindowDrag> m_windowDrag;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/PointerPolicy.h"
-#include "notch/ClickThroughHostingView.h"
 #include "notch/NotchController.h"
+#include "notch/surface/ClickThroughHostingView.h"
 #include "shelf/DropActionsController.h"
 #include "shelf/NotchDropWindow.h"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "notch/NotchController.h"
-#include "notch/NotchGeometry.h"
-#include "notch/ScreenCoordinates.h"
+#include "notch/surface/NotchGeometry.h"
+#include "notch/surface/ScreenCoordinates.h"
 #include "platform/PointerMonitor.h"
 #include "settings/AppSettings.h"
 
@@ -46,7 +46,6 @@ void PointerPolicy::setupMouseMonitor(platform::PointerMonitor* pointer) {
         moveNotch(NotchScreen::builtIn());
     });
   });
-  // The window-drag tracker joins here (window snapping).
 }
 
 void PointerPolicy::setScreen(const platform::ScreenInfo& screen) {

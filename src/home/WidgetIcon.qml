@@ -1,5 +1,5 @@
 import QtQuick
-import Pebra.Notch
+import Pebra.Notch.Blocks
 
 // An icon button: `symbol` in a semibold face of `size` points, white, fully
 // opaque while the pointer is over it and at 0.75 otherwise, centred in a

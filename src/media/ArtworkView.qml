@@ -1,6 +1,6 @@
 import QtQuick
 import Pebra.Media
-import Pebra.Notch
+import Pebra.Notch.Blocks
 
 // The cover of a snapshot, filling the view with its aspect ratio kept, or
 // a placeholder: white at 10 % under a music note of `iconSize` points,

@@ -1,6 +1,6 @@
 import QtQuick
 import Pebra.Media
-import Pebra.Notch
+import Pebra.Notch.Blocks
 import Pebra.Settings
 
 // The playing track in one of the four media styles ("classic", "vinyl",

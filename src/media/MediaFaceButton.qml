@@ -1,5 +1,5 @@
 import QtQuick
-import Pebra.Notch
+import Pebra.Notch.Blocks
 
 // A transport button of the media face: the symbol (semibold) in a square
 // `box` wide, white at 75 %, 100 % under the pointer, with the pressed-scale

@@ -1,7 +1,7 @@
 import QtQuick
 import Pebra.Core
 import Pebra.Media
-import Pebra.Notch
+import Pebra.Notch.Blocks
 import Pebra.Settings
 
 // One cell per media style, each with a small sample face of the playing

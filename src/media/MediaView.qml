@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Pebra.Core
 import Pebra.Media
-import Pebra.Notch
+import Pebra.Notch.Blocks
 import Pebra.Settings
 
 // The media page: the cover (classic and vinyl), title and artist, the

@@ -1,5 +1,6 @@
 import QtQuick
-import Pebra.Notch
+import Pebra.Notch.Blocks
+import Pebra.Notch.Panel
 
 // One form the notch can take, filling the outline: it comes and goes with
 // the form's transition and hosts the form's view while it is shown or

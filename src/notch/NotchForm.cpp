@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/Localization.h"
-#include "notch/NotchButton.h"
+#include "notch/strips/NotchButton.h"
 #include "settings/AppSettings.h"
 
 namespace pebra {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "notch/NotchShapes.h"
+#include "notch/surface/NotchShapes.h"
 
 namespace pebra {
 

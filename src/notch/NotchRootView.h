@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "home/PanelSources.h"
-#include "notch/NotchButton.h"
 #include "notch/NotchForm.h"
+#include "notch/strips/NotchButton.h"
 
 namespace pebra {
 

@@ -1,6 +1,8 @@
 import QtQuick
 import Pebra.Media
-import Pebra.Notch
+import Pebra.Notch.Blocks
+import Pebra.Notch.Panel
+import Pebra.Notch.Surface
 
 // The notch: a black outline hanging from the top edge in the window's
 // horizontal centre, drawn in the form the root view's model computes (the

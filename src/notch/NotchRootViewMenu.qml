@@ -1,5 +1,6 @@
 import QtQuick
 import Pebra.Notch
+import Pebra.Notch.Blocks
 
 // The open panel's context menu as a popup window: buttons, dividers and
 // the "Windows" submenu of snap layouts in groups. `entries` is the root

@@ -3,8 +3,7 @@ import QtQuick.Controls
 import Pebra.Core
 import Pebra.Photos
 
-// The settings window. Its pages join as the settings are built; the menu
-// carries the application's commands.
+// The settings window; its menu carries the application's commands.
 ApplicationWindow {
     id: window
 
@@ -37,7 +36,7 @@ ApplicationWindow {
     }
 
     // The photo server's section, while the photos page's options are
-    // selected (the layout of the pages joins with the settings window).
+    // selected.
     Loader {
         objectName: "photosOptions"
         anchors.left: parent.left

@@ -8,7 +8,7 @@
 
 #include "core/Localization.h"
 #include "core/Qml.h"
-#include "notch/NotchButton.h"
+#include "notch/strips/NotchButton.h"
 #include "settings/AppSettings.h"
 
 namespace pebra {

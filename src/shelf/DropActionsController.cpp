@@ -74,8 +74,7 @@ void DropActionsController::setProcessing(std::optional<DropAction> action) {
 }
 
 void DropActionsController::analyze(const QList<QUrl>&) {
-  // Which actions and formats apply to which kinds of file is decided with
-  // the actions themselves; until then every action is offered.
+  // Every action and format is offered, whatever the files.
   setDisabled({});
   m_disabledFormats.clear();
   if (m_unpack) {

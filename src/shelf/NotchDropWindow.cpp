@@ -1,11 +1,10 @@
 #include "shelf/NotchDropWindow.h"
 
-#include <QDropEvent>
-#include <QMimeData>
 #include <QPainter>
+#include <QVariant>
 
-#include "notch/ClickThroughHostingView.h"
-#include "notch/NotchShapes.h"
+#include "notch/surface/FileDrag.h"
+#include "notch/surface/NotchShapes.h"
 #include "platform/X11WindowShaper.h"
 
 namespace pebra {
@@ -88,49 +87,17 @@ void NotchDropWindow::paintEvent(QPaintEvent*) {
 }
 
 bool NotchDropWindow::event(QEvent* e) {
-  switch (e->type()) {
-    case QEvent::DragEnter: {
-      auto* ev = static_cast<QDragEnterEvent*>(e);
-      const QList<QUrl> urls = ClickThroughHostingView::fileUrls(ev->mimeData());
-      if (urls.isEmpty()) {
-        ev->ignore();
-        return true;
-      }
-      if (onEnter) onEnter(urls);
-      ev->setDropAction(Qt::CopyAction);
-      ev->accept();
-      return true;
-    }
-    case QEvent::DragMove: {
-      auto* ev = static_cast<QDragMoveEvent*>(e);
-      if (ClickThroughHostingView::fileUrls(ev->mimeData()).isEmpty()) {
-        ev->ignore();
-        return true;
-      }
-      if (onUpdate) onUpdate();
-      ev->setDropAction(Qt::CopyAction);
-      ev->accept();
-      return true;
-    }
-    case QEvent::DragLeave:
-      if (onExit) onExit();
-      e->accept();
-      return true;
-    case QEvent::Drop: {
-      auto* ev = static_cast<QDropEvent*>(e);
-      const QList<QUrl> urls = ClickThroughHostingView::fileUrls(ev->mimeData());
-      if (urls.isEmpty()) {
-        ev->ignore();
-        return true;
-      }
-      if (onDrop) onDrop(urls);
-      ev->setDropAction(Qt::CopyAction);
-      ev->accept();
-      return true;
-    }
-    default:
-      return QRasterWindow::event(e);
-  }
+  const FileDrag drag{[this](const QList<QUrl>& urls, QPointF) {
+                        if (onEnter) onEnter(urls);
+                      },
+                      [this](QPointF) {
+                        if (onUpdate) onUpdate();
+                      },
+                      onExit,
+                      [this](const QList<QUrl>& urls, QPointF) {
+                        if (onDrop) onDrop(urls);
+                      }};
+  return drag.handle(e) || QRasterWindow::event(e);
 }
 
 }  // namespace pebra

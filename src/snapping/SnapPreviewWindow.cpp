@@ -7,8 +7,8 @@
 #include <QPropertyAnimation>
 #include <QVariantAnimation>
 
-#include "notch/NotchShapes.h"
-#include "notch/ScreenCoordinates.h"
+#include "notch/surface/NotchShapes.h"
+#include "notch/surface/ScreenCoordinates.h"
 #include "platform/X11WindowShaper.h"
 
 namespace pebra {

@@ -1,5 +1,5 @@
 import QtQuick
-import Pebra.Notch
+import Pebra.Notch.Blocks
 import Pebra.Snapping
 
 // The snap page: a title row above a row of ten layout tiles centred under

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "settings/AppSettings.h"
 #include "core/Permissions.h"
 #include "core/WorkQueue.h"
-#include "notch/NotchGeometry.h"
-#include "notch/ScreenCoordinates.h"
+#include "notch/surface/NotchGeometry.h"
+#include "notch/surface/ScreenCoordinates.h"
 #include "platform/PointerMonitor.h"
+#include "settings/AppSettings.h"
 #include "snapping/SnapController.h"
 #include "snapping/SnapPreviewWindow.h"
 #include "snapping/WindowSnapper.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "notch/ScreenCoordinates.h"
+#include "notch/surface/ScreenCoordinates.h"
 
 namespace pebra {
 

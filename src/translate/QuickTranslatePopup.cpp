@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/Qml.h"
-#include "notch/NotchShapes.h"
+#include "notch/surface/NotchShapes.h"
 #include "platform/X11WindowShaper.h"
 #include "translate/QuickTranslateContent.h"
 #include "translate/QuickTranslateState.h"
@@ -23,15 +23,7 @@ QuickTranslatePopup::QuickTranslatePopup(QQmlEngine* engine) {
   setFlags(kFlags);
   // Showing the card must not take the focus from the application in front.
   setProperty("_q_showWithoutActivating", true);
-  m_translucent = shaper.compositing();
-  if (m_translucent) {
-    QSurfaceFormat format = requestedFormat();
-    format.setAlphaBufferSize(8);
-    setFormat(format);
-    setColor(Qt::transparent);
-  } else {
-    setColor(Qt::black);
-  }
+  m_translucent = seeThroughWhenComposited();
   resize(int(kWidth), 120);
   create();
   shaper.setPanelHints(*this);

@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-#include "notch/ClickThroughHostingView.h"
+#include "notch/surface/ClickThroughHostingView.h"
 
 class QQmlEngine;
 

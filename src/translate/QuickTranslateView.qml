@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Pebra.Notch
+import Pebra.Notch.Blocks
 
 // The quick-translate card: the copied text (two lines at most), a hair
 // line, the translation (or a dim hint of what is missing) in an area 56 to

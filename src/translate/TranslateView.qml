@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Pebra.Core
 import Pebra.Home
 import Pebra.Notch
+import Pebra.Notch.Blocks
 import Pebra.Translate
 
 // The translation page: an editor for the text and the translation beside

@@ -10,7 +10,7 @@
 #include "alerts/Reminders.h"
 #include "core/Qml.h"
 #include "core/UserDefaults.h"
-#include "notch/PanelBlocks.h"
+#include "notch/blocks/PanelBlocks.h"
 #include "support/QuickSettle.h"
 #include "support/TestEnv.h"
 
@@ -108,7 +108,7 @@ TEST(HudShotsTest, SideItems) {
     const QVariantMap stats{{"cpu", QVariantMap{{"fraction", 0.42}, {"value", "42%"}, {"warns", false}}},
                             {"temp", QVariantMap{{"fraction", 0.9}, {"value", "93°"}, {"warns", true}}},
                             {"down", 1.5 * 1024 * 1024}};
-    ASSERT_TRUE(s.load(pebra::qmlFile("notch", "SidesActivityView"),
+    ASSERT_TRUE(s.load(pebra::qmlFile("notch/sides", "SidesActivityView"),
                        {{"leftItem", c.left}, {"rightItem", c.right}, {"notchWidth", 180}, {"closedHeight", 32},
                         {"hasPower", true}, {"powerPercent", 18}, {"powerPlugged", false}, {"waterCount", 9},
                         {"waterGoal", 8}, {"stats", stats}}));

@@ -11,7 +11,7 @@
 #include "alerts/NotchAlertCenter.h"
 #include "app/AppDelegate.h"
 #include "core/UserDefaults.h"
-#include "notch/NotchWindow.h"
+#include "notch/surface/NotchWindow.h"
 #include "platform/PowerSources.h"
 #include "platform/SystemFiles.h"
 #include "support/DelegateHarness.h"

@@ -7,14 +7,15 @@
 #include "alerts/NotchAlertCenter.h"
 #include "alerts/Reminders.h"
 #include "app/AppDelegate.h"
+#include "app/Subscriptions.h"
 #include "app/SystemObservers.h"
 #include "core/Permissions.h"
 #include "core/UserDefaults.h"
 #include "home/QuickTimer.h"
 #include "notch/NotchController.h"
-#include "notch/NotchGeometry.h"
 #include "notch/NotchRootViewPopup.h"
-#include "notch/NotchWindow.h"
+#include "notch/surface/NotchGeometry.h"
+#include "notch/surface/NotchWindow.h"
 #include "productivity/PomodoroManager.h"
 #include "services/CalendarManager.h"
 #include "settings/AppSettings.h"
@@ -161,7 +162,7 @@ TEST(DetailedSampling, OnlyForReadingsOnTheOpenPanel) {
                         Case{true, "home", network, 1, true}, Case{false, "home", network, 1, false},
                         Case{true, "home", hidden, 2, false}, Case{true, "home", hidden, 3, true},
                         Case{true, "media", network, 3, false}})
-    EXPECT_EQ(AppDelegate::wantsDetailedSampling(c.open, c.view, c.widgets, c.rows), c.want)
+    EXPECT_EQ(Subscriptions::wantsDetailedSampling(c.open, c.view, c.widgets, c.rows), c.want)
         << c.view.toStdString() << " rows " << c.rows;
 }
 

@@ -6,10 +6,10 @@
 
 #include "app/PointerPolicy.h"
 #include "core/UserDefaults.h"
-#include "notch/NotchButton.h"
 #include "notch/NotchController.h"
-#include "notch/NotchGeometry.h"
-#include "notch/ScreenCoordinates.h"
+#include "notch/strips/NotchButton.h"
+#include "notch/surface/NotchGeometry.h"
+#include "notch/surface/ScreenCoordinates.h"
 #include "settings/AppSettings.h"
 #include "support/FakeClock.h"
 #include "support/FakePointer.h"

@@ -10,7 +10,7 @@
 #include "alerts/NotchAlertCenter.h"
 #include "app/AppDelegate.h"
 #include "core/UserDefaults.h"
-#include "notch/NotchWindow.h"
+#include "notch/surface/NotchWindow.h"
 #include "platform/BlueZBluetooth.h"
 #include "platform/NotificationServer.h"
 #include "platform/PowerSources.h"

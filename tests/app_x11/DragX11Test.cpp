@@ -22,7 +22,7 @@
 #include "app/DragRouting.h"
 #include "core/UserDefaults.h"
 #include "notch/NotchController.h"
-#include "notch/NotchWindow.h"
+#include "notch/surface/NotchWindow.h"
 #include "shelf/DropActionsController.h"
 #include "shelf/NotchDropWindow.h"
 #include "support/PebraUnderX.h"

@@ -84,7 +84,7 @@ class MediaViews : public ::testing::Test {
     window->resize(size);
     window->setColor(QColor(40, 44, 52));
     component = std::make_unique<QQmlComponent>(&engine);
-    component->setData("import QtQuick\nimport Pebra.Core\nimport Pebra.Media\nimport Pebra.Notch\nimport Pebra.Settings\n" + body,
+    component->setData("import QtQuick\nimport Pebra.Core\nimport Pebra.Media\nimport Pebra.Notch.Blocks\nimport Pebra.Settings\n" + body,
                        QUrl("file:///harness/Harness.qml"));
     EXPECT_TRUE(component->isReady()) << component->errorString().toStdString();
     QObject* o = component->createWithInitialProperties({{"np", QVariant::fromValue<QObject*>(manager.get())}});

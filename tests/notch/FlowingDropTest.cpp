@@ -5,7 +5,7 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "notch/FlowingDrop.h"
+#include "notch/strips/FlowingDrop.h"
 
 using pebra::FlowingDrop;
 

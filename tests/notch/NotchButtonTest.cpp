@@ -9,7 +9,7 @@
 #include "core/Format.h"
 #include "core/Localization.h"
 #include "core/UserDefaults.h"
-#include "notch/NotchButton.h"
+#include "notch/strips/NotchButton.h"
 #include "photos/PhotoDrive.h"
 
 using namespace pebra;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "notch/NotchGeometry.h"
-#include "notch/ScreenCoordinates.h"
+#include "notch/surface/NotchGeometry.h"
+#include "notch/surface/ScreenCoordinates.h"
 #include "support/FakeScreens.h"
 
 using namespace pebra;

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "notch/NotchShapes.h"
+#include "notch/surface/NotchShapes.h"
 
 using namespace pebra;
 

@@ -99,7 +99,7 @@ TEST(NotchStateQml, ControllerAndSideItemsAreReadableFromQml) {
   QQmlComponent component(&engine);
   component.setData(R"(
     import QtQml
-    import Pebra.Notch
+    import Pebra.Notch.Sides
     QtObject {
       property bool open: controller.isOpen
       property string view: controller.activeView

@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "core/Qml.h"
-#include "notch/NotchShapeItem.h"
-#include "notch/NotchShapes.h"
-#include "notch/NotchWindow.h"
+#include "notch/surface/NotchShapeItem.h"
+#include "notch/surface/NotchShapes.h"
+#include "notch/surface/NotchWindow.h"
 #include "support/FakeScreens.h"
 #include "support/FakeWindowShaper.h"
 #include "support/TestEnv.h"
@@ -106,7 +106,7 @@ TEST_F(NotchWindowFixture, TranslucentWindowKeepsAPixelForSoftEdges) {
 TEST_F(NotchWindowFixture, ContentDrawsTheClosedNotchAndShapesTheWindow) {
   NotchWindow w(platform::SystemScreens::get().screens()[0]);
   QQmlEngine engine;
-  ASSERT_TRUE(w.load(engine, pebra::qmlFile("notch", "NotchWindowContent"),
+  ASSERT_TRUE(w.load(engine, pebra::qmlFile("notch/surface", "NotchWindowContent"),
                      {{"closedRect", w.closedNotchRect()}}));
   ASSERT_TRUE(w.rootItem());
   EXPECT_EQ(w.rootItem()->size(), QSizeF(1512, 520));
@@ -133,7 +133,7 @@ TEST_F(NotchWindowFixture, ContentDrawsTheClosedNotchAndShapesTheWindow) {
   // Hidden outline, nothing drawn; a load failure leaves the content alone.
   shape->setVisible(false);
   EXPECT_TRUE(QTest::qWaitFor([&] { return fake->bounding.value(&w).isEmpty(); }, test::kPatienceMs));
-  EXPECT_FALSE(w.load(engine, pebra::qmlFile("notch", "NoSuchFile")));
+  EXPECT_FALSE(w.load(engine, pebra::qmlFile("notch/surface", "NoSuchFile")));
   EXPECT_EQ(w.rootItem()->findChild<NotchShapeItem*>(), shape);
 
   // Detaching hands the content over.

@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "notch/LayoutMeasure.h"
-#include "notch/PanelBlocks.h"
+#include "notch/blocks/LayoutMeasure.h"
+#include "notch/blocks/PanelBlocks.h"
 #include "platform/DesktopApps.h"
 #include "support/FakeDesktopApps.h"
 #include "support/TestEnv.h"

@@ -7,8 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "notch/LayoutMeasure.h"
-#include "notch/PanelParts.h"
+#include "notch/blocks/LayoutMeasure.h"
+#include "notch/panel/PanelParts.h"
 #include "support/TestEnv.h"
 
 namespace pebra {
@@ -136,7 +136,7 @@ TEST(LayoutFrameKeyTest, LaterValueWins) {
 // A board declaring the "layout" space, holding a part-built page.
 constexpr const char* kBoard = R"(
 import QtQuick
-import Pebra.Notch
+import Pebra.Notch.Blocks
 Item {
     id: board
     width: 400; height: 300

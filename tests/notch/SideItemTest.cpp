@@ -4,7 +4,7 @@
 
 #include "core/Localization.h"
 #include "monitor/Reading.h"
-#include "notch/SideItem.h"
+#include "notch/sides/SideItem.h"
 
 using namespace pebra;
 

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "core/UserDefaults.h"
-#include "notch/PanelBlocks.h"
-#include "notch/SidesActivity.h"
+#include "notch/blocks/PanelBlocks.h"
+#include "notch/sides/SidesActivity.h"
 #include "platform/SleepWake.h"
 #include "support/TestEnv.h"
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "notch/Springs.h"
+#include "notch/blocks/Springs.h"
 
 using pebra::Springs;
 
@@ -140,7 +140,7 @@ TEST(Springs, SpringBehaviorMovesLikeTheModel) {
   QQmlComponent component(&engine);
   component.setData(R"(
       import QtQuick
-      import Pebra.Notch
+      import Pebra.Notch.Blocks
       Item {
           property real v: 0
           SpringBehavior on v { response: 0.46; dampingFraction: 0.8; epsilon: 0.0001 }

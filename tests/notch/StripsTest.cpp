@@ -11,11 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "notch/FlowingDrop.h"
-#include "notch/NotchButton.h"
 #include "notch/NotchController.h"
-#include "notch/StripDrop.h"
-#include "notch/Strips.h"
+#include "notch/strips/FlowingDrop.h"
+#include "notch/strips/NotchButton.h"
+#include "notch/strips/StripDrop.h"
+#include "notch/strips/Strips.h"
 #include "platform/AppLauncher.h"
 #include "support/FakeLauncher.h"
 #include "support/QuickSettle.h"
@@ -127,7 +127,7 @@ class StripViews : public ::testing::Test {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(R"(
 import QtQuick
-import Pebra.Notch
+import Pebra.Notch.Strips
 Rectangle {
     id: scene
     color: "black"

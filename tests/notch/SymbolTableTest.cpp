@@ -12,7 +12,7 @@
 
 #include <cstring>
 
-#include "notch/SymbolTable.h"
+#include "notch/blocks/SymbolTable.h"
 
 using pebra::SymbolTable;
 
@@ -273,7 +273,7 @@ TEST(SymbolTable, SymbolComponentDrawsThroughTheTable) {
   QQmlComponent component(&engine);
   component.setData(R"(
       import QtQuick
-      import Pebra.Notch
+      import Pebra.Notch.Blocks
       Item {
           property alias known: a
           property alias unknown: b

@@ -18,8 +18,8 @@
 #include <optional>
 
 #include "core/Qml.h"
-#include "notch/NotchGeometry.h"
-#include "notch/NotchWindow.h"
+#include "notch/surface/NotchGeometry.h"
+#include "notch/surface/NotchWindow.h"
 #include "platform/Screens.h"
 #include "support/PebraUnderX.h"
 #include "support/TestEnv.h"
@@ -289,7 +289,7 @@ TEST_F(NotchWindowScene, ShowsOnlyTheNotchAndLetsClicksThrough) {
 
   NotchWindow w(*screen);
   QQmlEngine engine;
-  ASSERT_TRUE(w.load(engine, pebra::qmlFile("notch", "NotchWindowContent"), {{"closedRect", w.closedNotchRect()}}));
+  ASSERT_TRUE(w.load(engine, pebra::qmlFile("notch/surface", "NotchWindowContent"), {{"closedRect", w.closedNotchRect()}}));
   EXPECT_FALSE(w.translucent());  // no compositor here
   PressCounter presses;
   w.installEventFilter(&presses);
@@ -387,7 +387,7 @@ TEST_F(NotchWindowScene, TakesKeyboardFocusForATextFieldOnly) {
   QQmlComponent component(&engine);
   component.setData(R"(
     import QtQuick
-    import Pebra.Notch
+    import Pebra.Notch.Surface
     Item {
       property alias text: field.text
       property int taps: 0

@@ -14,8 +14,8 @@
 
 #include "app/AppDelegate.h"
 #include "core/UserDefaults.h"
-#include "notch/NotchWindow.h"
-#include "notch/SidesActivity.h"
+#include "notch/sides/SidesActivity.h"
+#include "notch/surface/NotchWindow.h"
 #include "platform/HttpsClient.h"
 #include "services/CalendarManager.h"
 #include "services/WeatherManager.h"

@@ -7,10 +7,10 @@
 
 #include <QTemporaryDir>
 
-#include "settings/AppSettings.h"
-#include "core/UserDefaults.h"
-#include "notch/NotchGeometry.h"
 #include "SnapFakes.h"
+#include "core/UserDefaults.h"
+#include "notch/surface/NotchGeometry.h"
+#include "settings/AppSettings.h"
 #include "snapping/SnapController.h"
 #include "snapping/SnapPreviewWindow.h"
 #include "snapping/WindowDrag.h"

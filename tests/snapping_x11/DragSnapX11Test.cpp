@@ -14,17 +14,17 @@
 #include <cstdlib>
 #include <memory>
 
+#include "SnapX11Support.h"
 #include "app/AppDelegate.h"
 #include "core/UserDefaults.h"
 #include "notch/NotchController.h"
-#include "notch/NotchWindow.h"
+#include "notch/surface/NotchWindow.h"
 #include "platform/Screens.h"
 #include "settings/SettingsWindowController.h"
 #include "snapping/SnapController.h"
 #include "snapping/SnapPreviewWindow.h"
 #include "snapping/WindowDrag.h"
 #include "snapping/WindowSnapper.h"
-#include "SnapX11Support.h"
 
 using namespace pebra;
 using pebra::test::OwnXServer;

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "app/AppDelegate.h"
-#include "notch/NotchGeometry.h"
+#include "notch/surface/NotchGeometry.h"
 #include "settings/SettingsWindowController.h"
 #include "support/FakeClock.h"
 #include "support/FakePointer.h"

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "core/Qml.h"
-#include "notch/LayoutMeasure.h"
+#include "notch/blocks/LayoutMeasure.h"
 #include "support/FakeWindowShaper.h"
 #include "support/QuickSettle.h"
 #include "support/TestEnv.h"

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Pebra.Notch
+import Pebra.Notch.Blocks
+import Pebra.Media
 
 // Every panel building block in its states, white on black.
 Rectangle {
