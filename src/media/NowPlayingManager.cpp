@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "platform/AdapterProcess.h"
 
@@ -27,27 +28,21 @@ constexpr qsizetype kMaxLineBytes = 64 * 1024 * 1024;
 
 // Reads an optional key: missing or null leaves it absent; a value of
 // another JSON type fails the whole record.
-bool readString(const QJsonObject& o, const char* key, std::optional<QString>& out) {
+template <typename T>
+bool readOptional(const QJsonObject& o, const char* key, std::optional<T>& out) {
   const QJsonValue v = o.value(QLatin1String(key));
   if (v.isUndefined() || v.isNull()) return true;
-  if (!v.isString()) return false;
-  out = v.toString();
-  return true;
-}
-
-bool readBool(const QJsonObject& o, const char* key, std::optional<bool>& out) {
-  const QJsonValue v = o.value(QLatin1String(key));
-  if (v.isUndefined() || v.isNull()) return true;
-  if (!v.isBool()) return false;
-  out = v.toBool();
-  return true;
-}
-
-bool readNumber(const QJsonObject& o, const char* key, std::optional<double>& out) {
-  const QJsonValue v = o.value(QLatin1String(key));
-  if (v.isUndefined() || v.isNull()) return true;
-  if (!v.isDouble()) return false;
-  out = v.toDouble();
+  if constexpr (std::is_same_v<T, QString>) {
+    if (!v.isString()) return false;
+    out = v.toString();
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (!v.isBool()) return false;
+    out = v.toBool();
+  } else {
+    static_assert(std::is_same_v<T, double>);
+    if (!v.isDouble()) return false;
+    out = v.toDouble();
+  }
   return true;
 }
 
@@ -82,10 +77,10 @@ struct NowPlayingManager::Payload {
 
 bool NowPlayingManager::decode(const QJsonObject& o, Payload& p) {
   std::optional<QString> artworkData;
-  if (!(readString(o, "title", p.title) && readString(o, "artist", p.artist) && readBool(o, "playing", p.playing) &&
-        readNumber(o, "duration", p.duration) && readNumber(o, "elapsedTime", p.elapsedTime) &&
-        readString(o, "timestamp", p.timestamp) && readString(o, "bundleIdentifier", p.bundleIdentifier) &&
-        readString(o, "artworkData", artworkData)))
+  if (!(readOptional(o, "title", p.title) && readOptional(o, "artist", p.artist) &&
+        readOptional(o, "playing", p.playing) && readOptional(o, "duration", p.duration) &&
+        readOptional(o, "elapsedTime", p.elapsedTime) && readOptional(o, "timestamp", p.timestamp) &&
+        readOptional(o, "bundleIdentifier", p.bundleIdentifier) && readOptional(o, "artworkData", artworkData)))
     return false;
   if (artworkData) p.artwork = decodeBase64(*artworkData);
   return true;
@@ -98,7 +93,7 @@ std::optional<NowPlayingManager::Payload> NowPlayingManager::decodeLine(const QB
   const QJsonObject env = doc.object();
 
   std::optional<QString> type;
-  if (!readString(env, "type", type)) return std::nullopt;
+  if (!readOptional(env, "type", type)) return std::nullopt;
   Payload payload;
   const QJsonValue pv = env.value(QLatin1String("payload"));
   if (!pv.isUndefined() && !pv.isNull()) {
