@@ -205,7 +205,7 @@ void WindowDrag::check(const QPointF& p) {
 }
 
 void WindowDrag::update(const QPointF& p) {
-  // 1. The snap page.
+  // The snap page opens or closes first.
   if (m_settings.snapPanel()) {
     if (m_panelShown) {
       if (const auto n = notchedFrame(); n && (!mouseInRect(p, *n) || p.y() < maxY(*n) - kPanelClose))
@@ -217,7 +217,7 @@ void WindowDrag::update(const QPointF& p) {
     }
   }
 
-  // 2. The screen under the pointer, or the one it touches.
+  // The screen under the pointer, or the one it touches.
   const QList<ScreenInfo> all = screens();
   qsizetype at = -1;
   for (qsizetype i = 0; i < all.size() && at < 0; ++i)
@@ -225,7 +225,7 @@ void WindowDrag::update(const QPointF& p) {
   for (qsizetype i = 0; i < all.size() && at < 0; ++i)
     if (mouseInRect(p, WindowSnapper::frameOf(all[i]).adjusted(-1, -1, 1, 1))) at = i;
 
-  // 3. An edge target.
+  // An edge target comes before a tile.
   if (m_settings.snapEdges() && at >= 0) {
     QList<QRectF> others;
     for (qsizetype i = 0; i < all.size(); ++i)
@@ -249,7 +249,7 @@ void WindowDrag::update(const QPointF& p) {
     }
   }
 
-  // 4. A tile of the snap page, else nothing.
+  // A tile of the snap page, else nothing.
   if (m_panelShown && at >= 0) {
     if (const auto n = notchedFrame()) {
       if (const auto tile = tileAt(p, *n)) {
