@@ -13,7 +13,10 @@
 #include "notch/NotchController.h"
 #include "notch/strips/ActionRunner.h"
 #include "productivity/PomodoroManager.h"
+#include "services/CalendarManager.h"
 #include "settings/AppSettings.h"
+#include "shelf/DropActionsController.h"
+#include "snapping/SnapController.h"
 #include "snapping/SnapLayout.h"
 
 namespace pebra {
@@ -45,9 +48,7 @@ NotchRootView::NotchRootView(const Models& models, QSizeF closedSize, bool hasNo
       m_timer(models.timer ? models.timer : &QuickTimer::shared()),
       m_dropActions(models.dropActions),
       m_snap(models.snap),
-      m_closedSize(closedSize),
-      m_hasNotch(hasNotch),
-      m_barProtrude(barProtrude) {
+      m_form(new NotchFormModel(closedSize, hasNotch, barProtrude, this)) {
   if (m_controller) {
     connect(m_controller, &NotchController::isOpenChanged, this, &NotchRootView::recompute);
     connect(m_controller, &NotchController::activeViewChanged, this, &NotchRootView::recompute);
@@ -64,24 +65,24 @@ NotchRootView::NotchRootView(const Models& models, QSizeF closedSize, bool hasNo
   connect(m_settings, &AppSettings::bottomButtonsChanged, this, &NotchRootView::recompute);
   connect(m_settings, &AppSettings::homeRowsChanged, this, &NotchRootView::recompute);
   connect(&LanguageWatch::shared(), &LanguageWatch::changed, this, [this] {
-    emit viewTitleChanged();
+    m_form->retitle();
     emit menuChanged();
   });
   if (m_hud) connect(m_hud, &SystemHUDManager::stateChanged, this, &NotchRootView::recompute);
   if (m_alerts) connect(m_alerts, &NotchAlertCenter::currentChanged, this, &NotchRootView::recompute);
   if (m_timer) connect(m_timer, &QuickTimer::endChanged, this, &NotchRootView::recompute);
 
-  m_inputs = readInputs();
-  m_form = NotchForm::compute(m_inputs);
+  const NotchInputs inputs = readInputs();
+  m_form->set(inputs, NotchForm::compute(inputs), std::nullopt);
 }
 
-QObject* NotchRootView::controllerObject() const { return m_controller; }
-QObject* NotchRootView::nowPlayingObject() const { return m_sources.nowPlaying; }
-QObject* NotchRootView::pomodoroObject() const { return m_sources.pomodoro; }
-QObject* NotchRootView::settingsObject() const { return m_settings; }
-QObject* NotchRootView::hudObject() const { return m_hud; }
-QObject* NotchRootView::alertsObject() const { return m_alerts; }
-QObject* NotchRootView::timerObject() const { return m_timer; }
+NotchController* NotchRootView::controller() const { return m_controller; }
+DropActionsController* NotchRootView::dropActions() const { return m_dropActions; }
+SnapController* NotchRootView::snap() const { return m_snap; }
+SystemHUDManager* NotchRootView::hud() const { return m_hud; }
+NotchAlertCenter* NotchRootView::alerts() const { return m_alerts; }
+QuickTimer* NotchRootView::timer() const { return m_timer; }
+CalendarManager* NotchRootView::calendar() const { return qobject_cast<CalendarManager*>(m_sources.calendar); }
 
 NotchInputs NotchRootView::readInputs() const {
   NotchInputs in;
@@ -89,8 +90,8 @@ NotchInputs NotchRootView::readInputs() const {
     in.isOpen = m_controller->isOpen();
     in.activeView = m_controller->activeView();
   }
-  in.closedSize = m_closedSize;
-  in.hasNotch = m_hasNotch;
+  in.closedSize = QSizeF(m_form->closedWidth(), m_form->closedHeight());
+  in.hasNotch = m_form->hasNotch();
   in.hudSet = m_hud && m_hud->state().has_value();
   if (m_alerts && m_alerts->current()) {
     in.alertSet = true;
@@ -104,23 +105,14 @@ NotchInputs NotchRootView::readInputs() const {
   in.bottomButtonCount = int(m_settings->bottomButtons().size());
   in.homeRows = m_settings->homeRows();
   in.openContentH = m_openContentH;
-  in.barProtrude = m_barProtrude;
+  in.barProtrude = m_form->barProtrude();
   return in;
 }
 
 void NotchRootView::recompute() {
   const NotchInputs next = readInputs();
-  if (next == m_inputs) return;
-  const std::optional<NotchSpring> spring = NotchForm::animation(m_inputs, next);
-  const bool springMoved = spring != m_spring || (spring && *spring != m_lastSpring);
-  m_spring = spring;
-  if (spring) m_lastSpring = *spring;
-  if (springMoved) emit springChanged();
-  const bool titled = next.activeView != m_inputs.activeView;
-  m_inputs = next;
-  m_form = NotchForm::compute(next);
-  emit formChanged();
-  if (titled) emit viewTitleChanged();
+  if (next == m_form->inputs()) return;
+  m_form->set(next, NotchForm::compute(next), NotchForm::animation(m_form->inputs(), next));
 }
 
 void NotchRootView::onInfoChanged() {
@@ -197,15 +189,14 @@ QVariantList NotchRootView::menu() const {
   out << entry(QStringLiteral("button"), QStringLiteral("refresh"), L(QStringLiteral("action.refresh")));
   QVariantMap windows = entry(QStringLiteral("submenu"), QStringLiteral("windows"),
                               L(QStringLiteral("settings.tab.windows")));
-  QVariantList groups;
+  QVariantList layouts;
   for (const QList<SnapLayout>& group : snapLayout::groups()) {
-    QVariantList items;
+    if (!layouts.isEmpty()) layouts << entry(QStringLiteral("divider"), QString(), QString());
     for (SnapLayout layout : group)
-      items << entry(QStringLiteral("button"), QStringLiteral("snap.") + enumName::rawValue(layout),
-                     L(snapLayout::titleKey(layout)));
-    groups << QVariant(items);
+      layouts << entry(QStringLiteral("button"), QStringLiteral("snap.") + enumName::rawValue(layout),
+                       L(snapLayout::titleKey(layout)));
   }
-  windows.insert(QStringLiteral("entries"), groups);
+  windows.insert(QStringLiteral("entries"), layouts);
   out << windows;
   out << entry(QStringLiteral("divider"), QString(), QString());
   out << entry(QStringLiteral("button"), QStringLiteral("settings"), L(QStringLiteral("menu.settings")));

@@ -1,5 +1,6 @@
 import QtQuick
 import Pebra.Media
+import Pebra.Notch
 import Pebra.Notch.Blocks
 import Pebra.Notch.Panel
 import Pebra.Notch.Surface
@@ -12,57 +13,53 @@ import Pebra.Notch.Surface
 // Initial property: `view`, the NotchRootView model.
 Item {
     id: root
-    required property QtObject view
+    required property NotchRootModel view
+    readonly property NotchFormModel form: view.form
     readonly property var settings: view.settings
 
-    readonly property real w: view.closedWidth
-    readonly property real h: view.closedHeight
+    readonly property real w: form.closedWidth
+    readonly property real h: form.closedHeight
 
     // The outline's animated parameters follow the form together.
-    property real formWidth: view.panelWidth
-    property real formHeight: view.outlineHeight
-    property real formTopRadius: view.topRadius
-    property real formBottomRadius: view.panelBottomRadius
-    property real formBarWidth: view.barWidth
-    property real formBarHeight: view.barHeight
+    property real formWidth: form.panelWidth
+    property real formHeight: form.outlineHeight
+    property real formTopRadius: form.topRadius
+    property real formBottomRadius: form.panelBottomRadius
+    property real formBarWidth: form.barWidth
+    property real formBarHeight: form.barHeight
 
     SpringBehavior on formWidth {
-        enabled: root.view.animated
-        response: root.view.springResponse; dampingFraction: root.view.springDamping; epsilon: 0.1
+        enabled: root.form.animated
+        response: root.form.springResponse; dampingFraction: root.form.springDamping; epsilon: 0.1
     }
     SpringBehavior on formHeight {
-        enabled: root.view.animated
-        response: root.view.springResponse; dampingFraction: root.view.springDamping; epsilon: 0.1
+        enabled: root.form.animated
+        response: root.form.springResponse; dampingFraction: root.form.springDamping; epsilon: 0.1
     }
     SpringBehavior on formTopRadius {
-        enabled: root.view.animated
-        response: root.view.springResponse; dampingFraction: root.view.springDamping; epsilon: 0.02
+        enabled: root.form.animated
+        response: root.form.springResponse; dampingFraction: root.form.springDamping; epsilon: 0.02
     }
     SpringBehavior on formBottomRadius {
-        enabled: root.view.animated
-        response: root.view.springResponse; dampingFraction: root.view.springDamping; epsilon: 0.02
+        enabled: root.form.animated
+        response: root.form.springResponse; dampingFraction: root.form.springDamping; epsilon: 0.02
     }
     SpringBehavior on formBarWidth {
-        enabled: root.view.animated
-        response: root.view.springResponse; dampingFraction: root.view.springDamping; epsilon: 0.1
+        enabled: root.form.animated
+        response: root.form.springResponse; dampingFraction: root.form.springDamping; epsilon: 0.1
     }
     SpringBehavior on formBarHeight {
-        enabled: root.view.animated
-        response: root.view.springResponse; dampingFraction: root.view.springDamping; epsilon: 0.05
+        enabled: root.form.animated
+        response: root.form.springResponse; dampingFraction: root.form.springDamping; epsilon: 0.05
     }
 
     // The waveform's colour: the colour settings applied to the artwork's.
     WaveformTint { id: waveTint; settings: root.settings; artwork: root.view.artworkColor }
 
     // What the shown content measures; the model keeps what matters.
-    readonly property real measuredHeight: {
-        switch (view.content) {
-        case "dropActions": return dropActions.slot.implicitHeight + 10 + 14
-        case "snap": return snapPage.slot.implicitHeight + 18 + 24
-        case "openPanel": return view.panelHeight
-        default: return 0
-        }
-    }
+    readonly property real measuredHeight: (form.content, form.panelHeight,
+                                            form.measured(dropActions.slot.implicitHeight,
+                                                          snapPage.slot.implicitHeight))
     // Told after the change has settled: the form it changes is among what
     // the measure reads.
     function reportMeasure() { view.contentMeasured(measuredHeight) }
@@ -90,8 +87,8 @@ Item {
             panelBottomRadius: root.formBottomRadius
             barWidth: root.formBarWidth
             barHeight: root.formBarHeight
-            outer: root.view.outer
-            inner: root.view.inner
+            outer: root.form.outer
+            inner: root.form.inner
             shapesWindow: true
         }
 
@@ -100,43 +97,43 @@ Item {
             anchors.fill: parent
             clip: true
 
-            // 1. The drop-actions page.
+            // The drop-actions page.
             NotchActivity {
                 id: dropActions
                 anchors.fill: parent
                 live: false
-                shown: root.view.content === "dropActions"
-                springResponse: root.view.springResponse
-                springDamping: root.view.springDamping
+                shown: root.form.content === "dropActions"
+                springResponse: root.form.springResponse
+                springDamping: root.form.springDamping
                 source: PanelRoutes.source("DropActionsContent")
                 inputs: ({ controller: root.view.dropActions })
                 placement: "top"
-                padTop: 10
+                padTop: root.form.dropActionsInsets.top
             }
 
-            // 2. The snap page.
+            // The snap page.
             NotchActivity {
                 id: snapPage
                 anchors.fill: parent
                 live: false
-                shown: root.view.content === "snap"
-                springResponse: root.view.springResponse
-                springDamping: root.view.springDamping
+                shown: root.form.content === "snap"
+                springResponse: root.form.springResponse
+                springDamping: root.form.springDamping
                 source: PanelRoutes.source("SnapWindowView")
                 inputs: ({ snap: root.view.snap })
                 placement: "top"
-                padTop: 18
-                padSide: 36
+                padTop: root.form.snapInsets.top
+                padSide: root.form.snapInsets.leading
             }
 
-            // 3. The open panel.
+            // The open panel.
             NotchActivity {
                 id: openPanel
                 anchors.fill: parent
                 live: false
-                shown: root.view.content === "openPanel"
-                springResponse: root.view.springResponse
-                springDamping: root.view.springDamping
+                shown: root.form.content === "openPanel"
+                springResponse: root.form.springResponse
+                springDamping: root.form.springDamping
                 Loader {
                     anchors.fill: parent
                     active: openPanel.active
@@ -147,29 +144,29 @@ Item {
                 }
             }
 
-            // 4. The volume or brightness indicator.
+            // The volume or brightness indicator.
             NotchActivity {
                 id: hud
                 anchors.fill: parent
-                shown: root.view.content === "hud"
-                springResponse: root.view.springResponse
-                springDamping: root.view.springDamping
+                shown: root.form.content === "hud"
+                springResponse: root.form.springResponse
+                springDamping: root.form.springDamping
                 source: PanelRoutes.source("HUDActivityView")
                 inputs: root.view.hud ? ({ kind: root.view.hud.kind, value: root.view.hud.value,
-                                           token: root.view.hud.pulse, hasNotch: root.view.hasNotch,
+                                           token: root.view.hud.pulse, hasNotch: root.form.hasNotch,
                                            notchHeight: root.h }) : ({})
             }
 
-            // 5. The alert: a tap anywhere on it opens the panel.
+            // The alert: a tap anywhere on it opens the panel.
             NotchActivity {
                 id: alert
                 anchors.fill: parent
-                shown: root.view.content === "alert"
-                springResponse: root.view.springResponse
-                springDamping: root.view.springDamping
+                shown: root.form.content === "alert"
+                springResponse: root.form.springResponse
+                springDamping: root.form.springDamping
                 source: PanelRoutes.source("NotchAlertView")
                 inputs: root.view.alerts ? ({ alert: root.view.alerts.current, notchWidth: root.w,
-                                              hasNotch: root.view.hasNotch, notchHeight: root.h })
+                                              hasNotch: root.form.hasNotch, notchHeight: root.h })
                                          : ({})
                 // The view's answer(kind, done) signal.
                 Connections {
@@ -185,16 +182,16 @@ Item {
                 }
             }
 
-            // 6. The focus timer.
+            // The focus timer.
             NotchActivity {
                 id: focus
                 anchors.fill: parent
-                shown: root.view.content === "focusTimer"
-                springResponse: root.view.springResponse
-                springDamping: root.view.springDamping
+                shown: root.form.content === "focusTimer"
+                springResponse: root.form.springResponse
+                springDamping: root.form.springDamping
                 source: PanelRoutes.source("PomodoroActivityView")
                 inputs: ({ pomodoro: root.view.pomodoro, notchWidth: root.w,
-                           sideWidth: root.view.pomodoroSideWidth, notchHeight: root.h,
+                           sideWidth: root.form.pomodoroSideWidth, notchHeight: root.h,
                            showControls: root.settings.showPomodoroControls,
                            edgePad: 14, leftPad: 22 })
                 // The view's expand() signal: the user asks for the panel.
@@ -205,13 +202,13 @@ Item {
                 }
             }
 
-            // 7. The countdown, with the playing track when one plays.
+            // The countdown, with the playing track when one plays.
             NotchActivity {
                 id: countdown
                 anchors.fill: parent
-                shown: root.view.content === "countdown"
-                springResponse: root.view.springResponse
-                springDamping: root.view.springDamping
+                shown: root.form.content === "countdown"
+                springResponse: root.form.springResponse
+                springDamping: root.form.springDamping
                 source: PanelRoutes.source("TimerActivityView")
                 inputs: ({ end: root.view.timer ? root.view.timer.end : undefined,
                            info: root.view.nowPlaying && root.view.nowPlaying.info.isPlaying
@@ -219,13 +216,13 @@ Item {
                            notchWidth: root.w, notchHeight: root.h })
             }
 
-            // 8. The playing track.
+            // The playing track.
             NotchActivity {
                 id: media
                 anchors.fill: parent
-                shown: root.view.content === "media"
-                springResponse: root.view.springResponse
-                springDamping: root.view.springDamping
+                shown: root.form.content === "media"
+                springResponse: root.form.springResponse
+                springDamping: root.form.springDamping
                 source: PanelRoutes.source("LiveActivityView")
                 inputs: ({ info: root.view.nowPlaying ? root.view.nowPlaying.info : null,
                            waveColor: waveTint.color,
@@ -234,13 +231,13 @@ Item {
                            notchWidth: root.w, sideWidth: 50, notchHeight: root.h, gap: 8 })
             }
 
-            // 9. The side items.
+            // The side items.
             NotchActivity {
                 id: sides
                 anchors.fill: parent
-                shown: root.view.content === "sides"
-                springResponse: root.view.springResponse
-                springDamping: root.view.springDamping
+                shown: root.form.content === "sides"
+                springResponse: root.form.springResponse
+                springDamping: root.form.springDamping
                 source: PanelRoutes.source("SidesActivityView")
                 inputs: ({ leftItem: root.settings.sideLeft, rightItem: root.settings.sideRight,
                            hasPower: root.view.alerts ? root.view.alerts.hasPower : false,
@@ -250,15 +247,14 @@ Item {
                            notchWidth: root.w, closedHeight: root.h })
             }
 
-            // The bottom bar, centred on the panel's lower edge (the strips'
-            // piece provides BottomRow).
+            // The bottom bar, centred on the panel's lower edge.
             NotchActivity {
                 id: bar
                 live: false
                 width: parent.width
-                height: 2 * root.view.barProtrude
+                height: 2 * root.form.barProtrude
                 anchors.bottom: parent.bottom
-                shown: root.view.hasBar
+                shown: root.form.hasBar
                 source: PanelRoutes.source("BottomRow")
                 inputs: ({ controller: root.view.controller, buttons: root.settings.bottomButtons })
                 placement: "center"

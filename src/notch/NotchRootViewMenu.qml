@@ -99,7 +99,7 @@ NotchPopupWindow {
                     hoverEnabled: true
                     onClicked: {
                         if (row.submenu) {
-                            sub.entries = menu.flatten(row.modelData.entries)
+                            sub.entries = row.modelData.entries
                             const p = row.mapToGlobal(row.width, 0)
                             sub.openAt(Qt.point(p.x + 4, p.y - 6))
                         } else {
@@ -114,18 +114,6 @@ NotchPopupWindow {
                 }
             }
         }
-    }
-
-    // Groups of buttons with a divider before every group but the first.
-    function flatten(groups) {
-        const out = []
-        for (let i = 0; i < (groups ? groups.length : 0); ++i) {
-            if (i > 0)
-                out.push({ kind: "divider", id: "", title: "" })
-            for (const e of groups[i])
-                out.push(e)
-        }
-        return out
     }
 
     property NotchPopupWindow sub: NotchPopupWindow {

@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "alerts/BluetoothManager.h"
@@ -116,53 +117,53 @@ struct RootFixture : ::testing::Test {
 };
 
 TEST_F(RootFixture, FollowsTheModelsInPriorityOrder) {
-  EXPECT_EQ(view->content(), QStringLiteral("bare"));
-  EXPECT_DOUBLE_EQ(view->panelWidth(), 180);
+  EXPECT_EQ(view->form()->content(), QStringLiteral("bare"));
+  EXPECT_DOUBLE_EQ(view->form()->panelWidth(), 180);
 
   settings->setSideLeft(SideItem::clock);
-  EXPECT_EQ(view->content(), QStringLiteral("sides"));
-  EXPECT_DOUBLE_EQ(view->panelWidth(), 336);
+  EXPECT_EQ(view->form()->content(), QStringLiteral("sides"));
+  EXPECT_DOUBLE_EQ(view->form()->panelWidth(), 336);
   play("Song");
-  EXPECT_EQ(view->content(), QStringLiteral("media"));
-  EXPECT_DOUBLE_EQ(view->panelWidth(), 280);
+  EXPECT_EQ(view->form()->content(), QStringLiteral("media"));
+  EXPECT_DOUBLE_EQ(view->form()->panelWidth(), 280);
   timer->setEnd(QDateTime::currentDateTimeUtc().addSecs(300));
-  EXPECT_EQ(view->content(), QStringLiteral("countdown"));
-  EXPECT_DOUBLE_EQ(view->panelWidth(), 328);
+  EXPECT_EQ(view->form()->content(), QStringLiteral("countdown"));
+  EXPECT_DOUBLE_EQ(view->form()->panelWidth(), 328);
   pomodoro->setRunning(true);
-  EXPECT_EQ(view->content(), QStringLiteral("focusTimer"));
-  EXPECT_DOUBLE_EQ(view->panelWidth(), 484);
+  EXPECT_EQ(view->form()->content(), QStringLiteral("focusTimer"));
+  EXPECT_DOUBLE_EQ(view->form()->panelWidth(), 484);
   settings->setShowPomodoroControls(false);
-  EXPECT_DOUBLE_EQ(view->panelWidth(), 324);
-  EXPECT_DOUBLE_EQ(view->pomodoroSideWidth(), 72);
+  EXPECT_DOUBLE_EQ(view->form()->panelWidth(), 324);
+  EXPECT_DOUBLE_EQ(view->form()->pomodoroSideWidth(), 72);
   postAlert(true);
-  EXPECT_EQ(view->content(), QStringLiteral("alert"));
-  EXPECT_TRUE(view->isAsking());
-  EXPECT_DOUBLE_EQ(view->panelWidth(), 340);
-  EXPECT_DOUBLE_EQ(view->outlineHeight(), 66);
-  EXPECT_DOUBLE_EQ(view->panelBottomRadius(), 22);
+  EXPECT_EQ(view->form()->content(), QStringLiteral("alert"));
+  EXPECT_TRUE(view->form()->isAsking());
+  EXPECT_DOUBLE_EQ(view->form()->panelWidth(), 340);
+  EXPECT_DOUBLE_EQ(view->form()->outlineHeight(), 66);
+  EXPECT_DOUBLE_EQ(view->form()->panelBottomRadius(), 22);
   showHUD();
   ASSERT_TRUE(hud->active());
-  EXPECT_EQ(view->content(), QStringLiteral("hud"));
-  EXPECT_DOUBLE_EQ(view->panelWidth(), 290);
-  EXPECT_DOUBLE_EQ(view->outlineHeight(), 47);
+  EXPECT_EQ(view->form()->content(), QStringLiteral("hud"));
+  EXPECT_DOUBLE_EQ(view->form()->panelWidth(), 290);
+  EXPECT_DOUBLE_EQ(view->form()->outlineHeight(), 47);
 
   controller->setIsOpen(true);
-  EXPECT_EQ(view->content(), QStringLiteral("openPanel"));
-  EXPECT_FALSE(view->isHUD());
-  EXPECT_DOUBLE_EQ(view->panelWidth(), 920);
-  EXPECT_DOUBLE_EQ(view->outlineHeight(), 292 + 32);
-  EXPECT_TRUE(view->hasBar());
+  EXPECT_EQ(view->form()->content(), QStringLiteral("openPanel"));
+  EXPECT_FALSE(view->form()->isHUD());
+  EXPECT_DOUBLE_EQ(view->form()->panelWidth(), 920);
+  EXPECT_DOUBLE_EQ(view->form()->outlineHeight(), 292 + 32);
+  EXPECT_TRUE(view->form()->hasBar());
   settings->setHomeRows(3);
-  EXPECT_DOUBLE_EQ(view->outlineHeight(), 405 + 32);
+  EXPECT_DOUBLE_EQ(view->form()->outlineHeight(), 405 + 32);
   settings->setBottomButtons({});
-  EXPECT_FALSE(view->hasBar());
-  EXPECT_DOUBLE_EQ(view->outlineHeight(), 405);
+  EXPECT_FALSE(view->form()->hasBar());
+  EXPECT_DOUBLE_EQ(view->form()->outlineHeight(), 405);
 }
 
 TEST_F(RootFixture, SpringIsSetBeforeTheFormItAnimates) {
   std::vector<std::pair<double, double>> seen;
-  QObject::connect(view.get(), &NotchRootView::formChanged, [&] {
-    seen.push_back({view->springResponse(), view->animated() ? view->springDamping() : -1});
+  QObject::connect(view->form(), &NotchFormModel::changed, [&] {
+    seen.push_back({view->form()->springResponse(), view->form()->animated() ? view->form()->springDamping() : -1});
   });
   controller->setIsOpen(true);
   controller->setActiveView(QStringLiteral("media"));
@@ -177,15 +178,15 @@ TEST_F(RootFixture, SpringIsSetBeforeTheFormItAnimates) {
 TEST_F(RootFixture, MeasuredPagesResizeOnlyBeyondTheThreshold) {
   controller->setIsOpen(true);
   controller->setActiveView(QStringLiteral("dropActions"));
-  EXPECT_DOUBLE_EQ(view->outlineHeight(), 256);  // before any measurement
-  EXPECT_DOUBLE_EQ(view->panelWidth(), 980);
+  EXPECT_DOUBLE_EQ(view->form()->outlineHeight(), 256);  // before any measurement
+  EXPECT_DOUBLE_EQ(view->form()->panelWidth(), 980);
   view->contentMeasured(150);
   EXPECT_DOUBLE_EQ(controller->openPanelHeight(), 200);
-  EXPECT_DOUBLE_EQ(view->outlineHeight(), 150);
-  QSignalSpy spy(view.get(), &NotchRootView::formChanged);
+  EXPECT_DOUBLE_EQ(view->form()->outlineHeight(), 150);
+  QSignalSpy spy(view->form(), &NotchFormModel::changed);
   view->contentMeasured(150.4);
   EXPECT_EQ(spy.count(), 0);
-  EXPECT_DOUBLE_EQ(view->outlineHeight(), 150);
+  EXPECT_DOUBLE_EQ(view->form()->outlineHeight(), 150);
   view->contentMeasured(-1);
   EXPECT_EQ(spy.count(), 0);
   view->contentMeasured(260);
@@ -228,10 +229,16 @@ TEST_F(RootFixture, ContextMenu) {
   const QVariantMap windows = menu[3].toMap();
   EXPECT_EQ(windows.value("kind").toString(), QStringLiteral("submenu"));
   EXPECT_EQ(windows.value("title").toString(), QStringLiteral("Windows"));
-  const QVariantList groups = windows.value("entries").toList();
-  ASSERT_EQ(groups.size(), 6);
-  EXPECT_EQ(groups[0].toList()[0].toMap().value("title").toString(), QStringLiteral("Left half"));
-  EXPECT_EQ(groups[5].toList()[1].toMap().value("id").toString(), QStringLiteral("snap.previousDisplay"));
+  // The six groups of layouts, a divider between two groups.
+  const QVariantList layouts = windows.value("entries").toList();
+  QStringList kinds;
+  for (const QVariant& e : layouts) kinds << e.toMap().value("kind").toString();
+  EXPECT_EQ(kinds.count("divider"), 5);
+  EXPECT_EQ(kinds.first(), QStringLiteral("button"));
+  EXPECT_EQ(kinds.last(), QStringLiteral("button"));
+  EXPECT_FALSE(kinds.join(',').contains("divider,divider"));
+  EXPECT_EQ(layouts.first().toMap().value("title").toString(), QStringLiteral("Left half"));
+  EXPECT_EQ(layouts.last().toMap().value("id").toString(), QStringLiteral("snap.previousDisplay"));
   EXPECT_EQ(menu[4].toMap().value("kind").toString(), QStringLiteral("divider"));
   EXPECT_EQ(menu[5].toMap().value("title").toString(), QStringLiteral("Pebra Settings…"));
   EXPECT_EQ(menu[6].toMap().value("title").toString(), L(QStringLiteral("menu.support")));
@@ -338,6 +345,32 @@ TEST(PanelBodyTest, RoutingTable) {
   EXPECT_EQ(PanelBody::sourceOf(QStringLiteral("MediaView")), pebra::qmlFile("media", "MediaView"));
 }
 
+// A view slot hands the view the inputs it declares and names the others.
+TEST(ViewSlot, NamesTheInputsAViewDoesNotDeclare) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("View.qml"));
+  QFile view(file);
+  ASSERT_TRUE(view.open(QIODevice::WriteOnly));
+  view.write("import QtQuick\nItem { property int level; property string name }\n");
+  view.close();
+  QQmlEngine engine;
+  QQmlComponent component(&engine);
+  component.setData("import QtQuick\nimport Pebra.Notch.Panel\nNotchRootViewSlot {}\n", QUrl());
+  std::unique_ptr<QObject> slot(component.createWithInitialProperties(
+      {{"source", QUrl::fromLocalFile(file)}, {"inputs", QVariantMap{{"level", 3}, {"lvl", 4}, {"name", "a"}}}}));
+  ASSERT_TRUE(slot) << component.errorString().toStdString();
+  auto* item = slot->property("item").value<QQuickItem*>();
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->property("level").toInt(), 3);
+  EXPECT_EQ(item->property("name").toString(), QStringLiteral("a"));
+  EXPECT_EQ(slot->property("undeclared").toStringList(), QStringList{"lvl"});
+
+  slot->setProperty("inputs", QVariantMap{{"level", 5}});
+  EXPECT_EQ(item->property("level").toInt(), 5);
+  EXPECT_EQ(slot->property("undeclared").toStringList(), QStringList());
+}
+
 TEST(PanelBodyTest, QmlRouteCleansTheStoredParts) {
   const QVariantMap stored{{"media", QStringList{"player"}}, {"stats", QStringList{"bogus"}}};
   EXPECT_EQ(PanelRoutes::route("media", stored).value("parts").toStringList(), QStringList{"player"});
@@ -402,12 +435,20 @@ struct ScreenFixture : RootFixture {
       const auto at = [&](const char* animated, double target) {
         return qFuzzyCompare(1 + rootItem->property(animated).toDouble(), 1 + target);
       };
-      return at("formWidth", view->panelWidth()) && at("formHeight", view->outlineHeight()) &&
-             at("formTopRadius", view->topRadius()) && at("formBottomRadius", view->panelBottomRadius()) &&
-             at("formBarWidth", view->barWidth()) && at("formBarHeight", view->barHeight());
+      return at("formWidth", view->form()->panelWidth()) && at("formHeight", view->form()->outlineHeight()) &&
+             at("formTopRadius", view->form()->topRadius()) && at("formBottomRadius", view->form()->panelBottomRadius()) &&
+             at("formBarWidth", view->form()->barWidth()) && at("formBarHeight", view->form()->barHeight());
     };
     EXPECT_TRUE(QTest::qWaitFor(atForm, test::kPatienceMs)) << "the outline did not reach its form";
     EXPECT_TRUE(test::waitUntilStill(rootItem)) << test::movingUnder(rootItem).join(", ").toStdString();
+    expectDeclaredInputs(rootItem);
+  }
+  // Every view shown got only inputs it declares.
+  static void expectDeclaredInputs(QQuickItem* item) {
+    if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("NotchRootViewSlot")))
+      EXPECT_EQ(item->property("undeclared").toStringList().join(", ").toStdString(), "")
+          << item->property("source").toUrl().toString().toStdString();
+    for (QQuickItem* c : item->childItems()) expectDeclaredInputs(c);
   }
 
   // Grabs the settled window and saves the picture (on grey, cropped around
@@ -446,7 +487,7 @@ struct ScreenFixture : RootFixture {
   void expectOutline(const Drawn& d, qreal w, qreal h) {
     EXPECT_NEAR(d.box.width(), w, 5);
     EXPECT_NEAR(d.box.height(), h, 1.5);
-    const qreal t = view->topRadius();
+    const qreal t = view->form()->topRadius();
     const int y = int(std::min(t + 2, h - 3));
     int left = -1, right = -1;
     for (int x = 0; x < d.image.width(); ++x) {
@@ -473,7 +514,9 @@ TEST_F(ScreenFixture, MeasuredPagesOpenWithoutABindingLoop) {
     controller->setActiveView(QString::fromLatin1(page));
     controller->setIsOpen(true);
     settle();
-    if (page == std::string_view("snap")) EXPECT_GT(view->outlineHeight(), 100);  // title row and tiles
+    if (page == std::string_view("snap")) {
+      EXPECT_GT(view->form()->outlineHeight(), 100);  // title row and tiles
+    }
     controller->close();
     settle();
   }
@@ -508,7 +551,7 @@ TEST_F(ScreenFixture, ClosedFormsAndOpenPanel) {
   Drawn home = shot("09-open-home");
   expectOutline(home, 920, 324);
   // The tab hangs 32 below the panel, as wide as the shape says at that row.
-  const QPainterPath path = view->form().outline.path(QRectF(0, 0, 920, 324));
+  const QPainterPath path = view->form()->value().outline.path(QRectF(0, 0, 920, 324));
   int expected = 0;
   for (int x = 0; x < 920; ++x) expected += path.contains(QPointF(x + 0.5, 318.5)) ? 1 : 0;
   int left = -1, right = -1;

@@ -1,6 +1,7 @@
 import QtQuick
 import Pebra.Core
 import Pebra.Media
+import Pebra.Notch
 import Pebra.Notch.Blocks
 import Pebra.Notch.Panel
 
@@ -8,23 +9,25 @@ import Pebra.Notch.Panel
 // beside them; a secondary click opens the context menu.
 Item {
     id: panelRoot
-    required property QtObject view
+    required property NotchRootModel view
     signal menuRequested(point at)
 
     readonly property var settings: view.settings
-    readonly property QtObject controller: view.controller
+    readonly property NotchController controller: view.controller
+    readonly property NotchFormModel form: view.form
+    readonly property var insets: form.panelInsets
 
-    // Padding: leading 34, trailing 30, top 10, bottom 34; panelHeight high.
+    // Inside the insets, panelHeight high.
     Item {
         id: inner
-        x: 34
-        y: 10
-        width: Math.max(0, panelRoot.width - 34 - 30)
-        height: Math.max(0, panelRoot.view.panelHeight - 10 - 34)
+        x: panelRoot.insets.leading
+        y: panelRoot.insets.top
+        width: Math.max(0, panelRoot.width - panelRoot.insets.leading - panelRoot.insets.trailing)
+        height: Math.max(0, panelRoot.form.panelHeight - panelRoot.insets.top - panelRoot.insets.bottom)
 
         Item {
             id: column
-            width: Math.max(0, inner.width - 12 - 30)
+            width: Math.max(0, inner.width - panelRoot.form.rightStripGap - panelRoot.form.rightStripWidth)
             height: inner.height
 
             // Header row, 28 high.
@@ -37,7 +40,7 @@ Item {
                     id: title
                     width: Math.max(0, buttons.x - x - 10)
                     height: parent.height
-                    key: panelRoot.view.viewTitle
+                    key: panelRoot.form.viewTitle
                     delegate: Component {
                         Item {
                             property var swapKey
@@ -59,19 +62,18 @@ Item {
                 SourceBadge {
                     x: titleWidth.width + 10
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: panelRoot.view.isMedia && shown
-                    nowPlaying: panelRoot.view.isMedia ? panelRoot.view.nowPlaying : null
+                    visible: panelRoot.form.isMedia && shown
+                    nowPlaying: panelRoot.form.isMedia ? panelRoot.view.nowPlaying : null
                 }
 
                 TextMetrics {
                     id: titleWidth
-                    text: panelRoot.view.viewTitle
+                    text: panelRoot.form.viewTitle
                     font.pointSize: PanelBlocks.pt(17)
                     font.bold: true
                 }
 
-                // Header buttons: the strip's icon button per entry (the
-                // strips' piece provides NotchIconButton).
+                // Header buttons: the strip's icon button per entry.
                 Row {
                     id: buttons
                     x: header.width - width
@@ -87,7 +89,7 @@ Item {
                             source: PanelRoutes.source("NotchIconButton")
                             inputs: ({
                                 button: modelData,
-                                selected: panelRoot.view.activeView !== undefined && panelRoot.controller
+                                selected: panelRoot.form.activeView !== undefined && panelRoot.controller
                                           && panelRoot.controller.pinned !== undefined
                                           && panelRoot.view.isSelected(modelData),
                                 size: 26,
@@ -107,7 +109,7 @@ Item {
                 y: header.height + 10
                 width: column.width
                 height: Math.max(0, column.height - y)
-                key: panelRoot.view.activeView
+                key: panelRoot.form.activeView
                 delegate: Component {
                     Item {
                         id: host
@@ -140,11 +142,11 @@ Item {
             }
         }
 
-        // The right strip, 30 wide (the strips' piece provides RightStrip).
+        // The right strip.
         NotchRootViewSlot {
             id: rightStrip
-            x: inner.width - 30
-            width: 30
+            x: inner.width - panelRoot.form.rightStripWidth
+            width: panelRoot.form.rightStripWidth
             height: inner.height
             source: PanelRoutes.source("RightStrip")
             inputs: ({ controller: panelRoot.controller, buttons: panelRoot.settings ? panelRoot.settings.rightButtons : [] })

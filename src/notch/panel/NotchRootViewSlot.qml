@@ -1,17 +1,25 @@
 import QtQuick
+import Pebra.Notch.Panel
 
 // Hosts a view given by its QML file with a map of inputs. The inputs are
 // the view's initial properties and are pushed again whenever the map
-// changes; names the view does not declare are left out. Without a file
-// the slot is empty.
+// changes. Each input must be a property the view declares: names it does
+// not declare are listed in `undeclared` and reported as an error. Without
+// a file the slot is empty.
 Item {
     id: slot
     property url source
     property var inputs: ({})
     readonly property Item item: loader.item
+    readonly property list<string> undeclared: loader.item ? PanelRoutes.undeclared(loader.item, Object.keys(inputs || {})) : []
 
     implicitWidth: loader.item ? loader.item.implicitWidth : 0
     implicitHeight: loader.item ? loader.item.implicitHeight : 0
+
+    onUndeclaredChanged: {
+        if (undeclared.length > 0)
+            console.error(String(source) + " declares no input " + undeclared.join(", "))
+    }
 
     function push() {
         const it = loader.item

@@ -106,4 +106,12 @@ QVariantMap PanelRoutes::route(const QString& panel, const QVariantMap& panelPar
 
 QUrl PanelRoutes::source(const QString& view) { return PanelBody::isBuilt(view) ? PanelBody::sourceOf(view) : QUrl(); }
 
+QStringList PanelRoutes::undeclared(const QObject* view, const QStringList& inputs) {
+  QStringList out;
+  if (!view) return out;
+  for (const QString& name : inputs)
+    if (view->metaObject()->indexOfProperty(name.toUtf8().constData()) < 0) out << name;
+  return out;
+}
+
 }  // namespace pebra

@@ -57,6 +57,8 @@ class PanelRoutes : public QObject {
   Q_INVOKABLE static QVariantMap route(const QString& panel, const QVariantMap& panelParts);
   // The file of a view by name when it is compiled in, else an empty URL.
   Q_INVOKABLE static QUrl source(const QString& view);
+  // The names among `inputs` that `view` has no property for, in their order.
+  Q_INVOKABLE static QStringList undeclared(const QObject* view, const QStringList& inputs);
 };
 
 }  // namespace pebra
