@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QVariantMap>
 
 #include "translate/TranslateModel.h"
 
@@ -45,6 +46,19 @@ QStringList TranslatePage::languageNames() {
   QStringList names;
   for (const TransLang& l : TransLang::common()) names.append(l.name);
   return names;
+}
+
+QVariantList TranslatePage::languageMenu(bool withAuto) {
+  const auto entry = [](const QString& id, const QString& title) {
+    return QVariantMap{{QStringLiteral("kind"), QStringLiteral("button")},
+                       {QStringLiteral("id"), id},
+                       {QStringLiteral("title"), title}};
+  };
+  QVariantList entries;
+  if (withAuto) entries << entry(QStringLiteral("-1"), QStringLiteral("Auto"));
+  const QStringList names = languageNames();
+  for (qsizetype i = 0; i < names.size(); ++i) entries << entry(QString::number(i), names.at(i));
+  return entries;
 }
 
 void TranslatePage::languageChanged() {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqml.h>
 
 #include "translate/TranslateModel.h"
@@ -21,7 +22,6 @@ class TranslatePage : public QObject {
   QML_ELEMENT
   Q_PROPERTY(pebra::TranslateModel* model READ model WRITE setModel NOTIFY modelChanged)
   Q_PROPERTY(bool editing READ editing WRITE setEditing NOTIFY editingChanged)
-  Q_PROPERTY(QStringList languageNames READ languageNames CONSTANT)
 
  public:
   explicit TranslatePage(QObject* parent = nullptr);
@@ -33,6 +33,9 @@ class TranslatePage : public QObject {
   void setEditing(bool editing);
   // The names of the language table, in menu order.
   static QStringList languageNames();
+  // A language menu's entries, in the context menu's form: "Auto" (id "-1")
+  // first when offered, then each language of the table by its index.
+  Q_INVOKABLE static QVariantList languageMenu(bool withAuto);
 
   // Translates the model's text with its languages. Requests made in one
   // turn of the event loop (a swap changes languages and texts at once) are

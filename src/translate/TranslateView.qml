@@ -65,11 +65,8 @@ Item {
         MouseArea {
             anchors.fill: parent
             onClicked: {
-                const entries = []
-                if (menuButton.withAuto)
-                    entries.push({ kind: "button", id: "-1", title: "Auto" })
-                logic.languageNames.forEach((n, i) => entries.push({ kind: "button", id: String(i), title: n }))
-                const menu = menuComponent.createObject(menuButton, { entries: entries })
+                const menu = menuComponent.createObject(menuButton,
+                                                        { entries: logic.languageMenu(menuButton.withAuto) })
                 menu.triggered.connect((id) => menuButton.picked(Number(id)))
                 menu.visibleChanged.connect(() => { if (!menu.visible) menu.destroy() })
                 menu.openAt(menuButton.mapToGlobal(0, menuButton.height + 2))

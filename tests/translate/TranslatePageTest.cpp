@@ -203,3 +203,24 @@ TEST_F(TranslatePageTest, CopyPutsTheResultOnTheClipboard) {
   page->copyResult();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "Hola");
 }
+
+TEST(TranslatePageMenu, AutoFirstWhenOfferedThenTheTableByIndex) {
+  const QStringList names = TranslatePage::languageNames();
+  ASSERT_FALSE(names.isEmpty());
+  for (const bool withAuto : {true, false}) {
+    SCOPED_TRACE(withAuto);
+    const QVariantList entries = TranslatePage::languageMenu(withAuto);
+    ASSERT_EQ(entries.size(), names.size() + (withAuto ? 1 : 0));
+    const qsizetype first = withAuto ? 1 : 0;
+    if (withAuto) {
+      EXPECT_EQ(entries[0].toMap().value("id").toString(), QStringLiteral("-1"));
+      EXPECT_EQ(entries[0].toMap().value("title").toString(), QStringLiteral("Auto"));
+    }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+      const QVariantMap e = entries[first + i].toMap();
+      EXPECT_EQ(e.value("kind").toString(), QStringLiteral("button"));
+      EXPECT_EQ(e.value("id").toString(), QString::number(i));
+      EXPECT_EQ(e.value("title").toString(), names[i]);
+    }
+  }
+}

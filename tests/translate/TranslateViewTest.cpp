@@ -3,6 +3,7 @@
 // hint, and screenshots of both.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -16,6 +17,7 @@
 #include "support/TestEnv.h"
 #include "translate/QuickTranslatePopup.h"
 #include "translate/TranslateFixture.h"
+#include "translate/TranslatePage.h"
 
 using namespace pebra;
 using test::FakeTranslation;
@@ -128,6 +130,26 @@ TEST_F(TranslateViewTest, PartsInTheirOrderAndSwapOnlyWithAKnownSource) {
   EXPECT_EQ(item("sourceMenu")->property("name").toString(), "Auto");
   EXPECT_EQ(item("targetMenu")->property("name").toString(), QString::fromUtf8("Español"));
   EXPECT_TRUE(shotOf("translate/page-target-first.png"));
+}
+
+// A click on a language lists the page's menu; a choice sets the language.
+TEST_F(TranslateViewTest, TheSourceMenuListsAutoAndTheLanguages) {
+  load();
+  QQuickItem* button = item("sourceMenu");
+  ASSERT_TRUE(button);
+  QTest::mouseClick(&window, Qt::LeftButton, {}, button->mapToScene({5, button->height() / 2}).toPoint());
+  QWindow* menu = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+      if (w != &window && w->isVisible() && w->property("entries").isValid()) menu = w;
+    return menu != nullptr;
+  }, test::kPatienceMs));
+  const QVariantList entries = menu->property("entries").toList();
+  ASSERT_EQ(entries.size(), TranslatePage::languageNames().size() + 1);
+  EXPECT_EQ(entries.first().toMap().value("title").toString(), QStringLiteral("Auto"));
+  QMetaObject::invokeMethod(menu, "triggered", Q_ARG(QString, QStringLiteral("1")));
+  EXPECT_EQ(model->sourceLang().name, TranslatePage::languageNames().at(1));
+  menu->close();
 }
 
 TEST_F(TranslateViewTest, InsideTheLayoutEditorTheTextIsStatic) {
