@@ -9,7 +9,7 @@ import Pebra.Notch.Blocks
 // and devices found nearby; connects, disconnects, scans and forgets.
 Item {
     id: page
-    property var manager: null        // BluetoothManager
+    property BluetoothManager manager: null
     property var parts: ["connected", "paired"]
     property bool editing: false
     property string search: ""

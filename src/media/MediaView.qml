@@ -10,7 +10,7 @@ import Pebra.Settings
 // Everything it does goes through the now-playing service's commands.
 Item {
     id: root
-    property var nowPlaying: null
+    property NowPlayingManager nowPlaying: null
     property var settings: AppSettings
     property var parts: ["cover", "player"]
     // "classic", "vinyl", "backdrop" or "wave".

@@ -7,7 +7,7 @@ import Pebra.Snapping
 // pointer's horizontal position and sets the highlight, whose tile is lit.
 Item {
     id: page
-    property var snap: null    // SnapController
+    property SnapController snap: null
     readonly property string highlight: snap ? snap.highlight : ""
 
     implicitWidth: column.implicitWidth

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 
 #include "translate/TransLang.h"
@@ -21,6 +22,8 @@ class WorkQueue;
 // translates nothing itself. Main thread only.
 class TranslateModel : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the application")
   Q_PROPERTY(QString sourceText READ sourceText WRITE setSourceText NOTIFY sourceTextChanged)
   Q_PROPERTY(QString targetText READ targetText WRITE setTargetText NOTIFY targetTextChanged)
   Q_PROPERTY(pebra::TransLang sourceLang READ sourceLang WRITE setSourceLang NOTIFY sourceLangChanged)

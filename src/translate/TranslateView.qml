@@ -11,7 +11,7 @@ import Pebra.Translate
 // side by side. What it does is TranslatePage's.
 Item {
     id: page
-    property var model: null          // TranslateModel
+    property TranslateModel model: null
     property var parts: ["source", "target"]
     readonly property bool editing: LayoutMeasure.editing
 

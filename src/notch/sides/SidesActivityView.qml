@@ -15,7 +15,7 @@ Item {
     property int powerPercent: 0
     property bool powerPlugged: false
     // The agenda (CalendarManager); its items feed the next-event item.
-    property QtObject calendar: null
+    property CalendarManager calendar: null
     property var agenda: calendar ? calendar.items : []
     property var weatherCelsius: Weather.now !== undefined ? Weather.now.celsius : undefined
     property string weatherSymbol: Weather.now !== undefined ? Weather.now.icon : ""

@@ -1,5 +1,6 @@
 import QtQuick
 import Pebra.Core
+import Pebra.Notch
 import Pebra.Notch.Strips
 
 // The tab bar along the panel's bottom edge: one tab per button, the first
@@ -8,7 +9,7 @@ import Pebra.Notch.Strips
 // only while it flows.
 Item {
     id: root
-    property QtObject controller: null
+    property NotchController controller: null
     property var buttons: []
     property string activeView: controller ? controller.activeView : ""
     readonly property int selectedIndex: Strips.selectedIndex(buttons, activeView)

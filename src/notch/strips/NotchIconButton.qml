@@ -1,5 +1,6 @@
 import QtQuick
 import Pebra.Core
+import Pebra.Notch
 import Pebra.Notch.Blocks
 import Pebra.Notch.Strips
 
@@ -16,7 +17,7 @@ Item {
     property bool circle: false
     property bool showTooltip: false
     property var action: null
-    property QtObject controller: null
+    property NotchController controller: null
     // The pointer is inside and tooltips are on.
     readonly property bool hovering: showTooltip && press.hovering
 

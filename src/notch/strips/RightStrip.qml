@@ -1,11 +1,12 @@
 import QtQuick
+import Pebra.Notch
 import Pebra.Notch.Strips
 
 // The column of small icon buttons at the panel's right edge. Every button
 // that opens the active page shows as selected.
 Item {
     id: root
-    property QtObject controller: null
+    property NotchController controller: null
     property var buttons: []
     property string activeView: controller ? controller.activeView : ""
 
