@@ -75,6 +75,21 @@ class NotchFormModel : public QObject {
   Q_PROPERTY(pebra::NotchInsets panelInsets READ panelInsets CONSTANT)
   Q_PROPERTY(qreal rightStripWidth READ rightStripWidth CONSTANT)
   Q_PROPERTY(qreal rightStripGap READ rightStripGap CONSTANT)
+  // The open panel's header row: its height, the gap below it and between
+  // its title, source badge and buttons, its buttons' size and spacing; the
+  // home grid's gap.
+  Q_PROPERTY(qreal headerHeight READ headerHeight CONSTANT)
+  Q_PROPERTY(qreal headerGap READ headerGap CONSTANT)
+  Q_PROPERTY(qreal headerButtonSize READ headerButtonSize CONSTANT)
+  Q_PROPERTY(qreal headerButtonSpacing READ headerButtonSpacing CONSTANT)
+  Q_PROPERTY(qreal homeGap READ homeGap CONSTANT)
+  // The closed-notch activities: the playing track's side areas and their
+  // gap to the notch, the focus timer's paddings at the outer edges and at
+  // the left.
+  Q_PROPERTY(qreal mediaSideWidth READ mediaSideWidth CONSTANT)
+  Q_PROPERTY(qreal mediaGap READ mediaGap CONSTANT)
+  Q_PROPERTY(qreal focusEdgePad READ focusEdgePad CONSTANT)
+  Q_PROPERTY(qreal focusLeftPad READ focusLeftPad CONSTANT)
 
   // The spring of the latest change; `animated` is false when the change
   // touched no watched value.
@@ -88,6 +103,15 @@ class NotchFormModel : public QObject {
   static constexpr NotchInsets kPanelInsets{10, 34, 30, 34};
   static constexpr qreal kRightStripWidth = 30;
   static constexpr qreal kRightStripGap = 12;
+  static constexpr qreal kHeaderHeight = 28;
+  static constexpr qreal kHeaderGap = 10;
+  static constexpr qreal kHeaderButtonSize = 26;
+  static constexpr qreal kHeaderButtonSpacing = 8;
+  static constexpr qreal kHomeGap = 9;
+  static constexpr qreal kMediaSideWidth = 50;
+  static constexpr qreal kMediaGap = 8;
+  static constexpr qreal kFocusEdgePad = 14;
+  static constexpr qreal kFocusLeftPad = 22;
 
   NotchFormModel(QSizeF closedSize, bool hasNotch, qreal barProtrude, QObject* parent = nullptr);
 
@@ -144,6 +168,15 @@ class NotchFormModel : public QObject {
   NotchInsets panelInsets() const { return kPanelInsets; }
   qreal rightStripWidth() const { return kRightStripWidth; }
   qreal rightStripGap() const { return kRightStripGap; }
+  qreal headerHeight() const { return kHeaderHeight; }
+  qreal headerGap() const { return kHeaderGap; }
+  qreal headerButtonSize() const { return kHeaderButtonSize; }
+  qreal headerButtonSpacing() const { return kHeaderButtonSpacing; }
+  qreal homeGap() const { return kHomeGap; }
+  qreal mediaSideWidth() const { return kMediaSideWidth; }
+  qreal mediaGap() const { return kMediaGap; }
+  qreal focusEdgePad() const { return kFocusEdgePad; }
+  qreal focusLeftPad() const { return kFocusLeftPad; }
 
   bool animated() const { return m_spring.has_value(); }
   double springResponse() const { return m_lastSpring.response; }

@@ -193,7 +193,7 @@ Item {
                 inputs: ({ pomodoro: root.view.pomodoro, notchWidth: root.w,
                            sideWidth: root.form.pomodoroSideWidth, notchHeight: root.h,
                            showControls: root.settings.showPomodoroControls,
-                           edgePad: 14, leftPad: 22 })
+                           edgePad: root.form.focusEdgePad, leftPad: root.form.focusLeftPad })
                 // The view's expand() signal: the user asks for the panel.
                 Connections {
                     target: focus.slot.item
@@ -228,7 +228,8 @@ Item {
                            waveColor: waveTint.color,
                            style: root.settings.waveformStyleRaw === "equalizer" ? "equalizer" : "bars",
                            showWaveform: root.settings.showWaveform,
-                           notchWidth: root.w, sideWidth: 50, notchHeight: root.h, gap: 8 })
+                           notchWidth: root.w, sideWidth: root.form.mediaSideWidth, notchHeight: root.h,
+                           gap: root.form.mediaGap })
             }
 
             // The side items.

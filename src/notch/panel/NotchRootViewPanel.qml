@@ -30,15 +30,15 @@ Item {
             width: Math.max(0, inner.width - panelRoot.form.rightStripGap - panelRoot.form.rightStripWidth)
             height: inner.height
 
-            // Header row, 28 high.
+            // The header row.
             Item {
                 id: header
                 width: column.width
-                height: 28
+                height: panelRoot.form.headerHeight
 
                 NotchRootViewSwap {
                     id: title
-                    width: Math.max(0, buttons.x - x - 10)
+                    width: Math.max(0, buttons.x - x - panelRoot.form.headerGap)
                     height: parent.height
                     key: panelRoot.form.viewTitle
                     delegate: Component {
@@ -60,7 +60,7 @@ Item {
                 }
 
                 SourceBadge {
-                    x: titleWidth.width + 10
+                    x: titleWidth.width + panelRoot.form.headerGap
                     anchors.verticalCenter: parent.verticalCenter
                     visible: panelRoot.form.isMedia && shown
                     nowPlaying: panelRoot.form.isMedia ? panelRoot.view.nowPlaying : null
@@ -78,7 +78,7 @@ Item {
                     id: buttons
                     x: header.width - width
                     height: parent.height
-                    spacing: 8
+                    spacing: panelRoot.form.headerButtonSpacing
                     Repeater {
                         model: panelRoot.settings ? panelRoot.settings.headerButtons : []
                         delegate: NotchRootViewSlot {
@@ -92,7 +92,7 @@ Item {
                                 selected: panelRoot.form.activeView !== undefined && panelRoot.controller
                                           && panelRoot.controller.pinned !== undefined
                                           && panelRoot.view.isSelected(modelData),
-                                size: 26,
+                                size: panelRoot.form.headerButtonSize,
                                 circle: true,
                                 showTooltip: true,
                                 controller: panelRoot.controller,
@@ -106,7 +106,7 @@ Item {
             // The page, replaced with a cross-fade when the page changes.
             NotchRootViewSwap {
                 id: page
-                y: header.height + 10
+                y: header.height + panelRoot.form.headerGap
                 width: column.width
                 height: Math.max(0, column.height - y)
                 key: panelRoot.form.activeView
@@ -120,13 +120,14 @@ Item {
                             visible: host.isHome && String(source) !== ""
                             source: host.isHome ? PanelRoutes.source("HomeView") : ""
                             inputs: ({ settings: panelRoot.settings, sources: panelRoot.view.sources,
-                                       controller: panelRoot.controller, gap: 9 })
+                                       controller: panelRoot.controller, gap: panelRoot.form.homeGap })
                         }
                         PanelEmpty {
                             anchors.fill: parent
                             visible: host.isHome && String(PanelRoutes.source("HomeView")) === ""
-                            icon: "square.grid.2x2"
-                            text: (L10n.revision, L10n.text(PanelRoutes.route("home", ({})).emptyText))
+                            readonly property var route: PanelRoutes.route("home", ({}))
+                            icon: route.emptyIcon
+                            text: (L10n.revision, L10n.text(route.emptyText))
                         }
                         Loader {
                             anchors.fill: parent
