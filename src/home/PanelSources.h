@@ -7,31 +7,38 @@
 namespace pebra {
 
 class BluetoothManager;
+class CalendarManager;
 class NotchAlertCenter;
 class NowPlayingManager;
 class PomodoroManager;
 class TranslateModel;
 
 // The long-lived managers handed to the panel's pages, the widgets and the
-// settings and onboarding windows. Managers whose types live elsewhere are
-// held as plain objects until those types are in place. `alerts` is absent
-// in the bundle the root view hands to pages.
+// settings and onboarding windows, each by its type; the to-do list, the
+// notes, the system readings, screen time and the clipboard as plain
+// objects. `alerts` is absent in the bundle the root view hands to pages.
 struct PanelSources {
   Q_GADGET
-  Q_PROPERTY(QObject* calendar MEMBER calendar)
-  Q_PROPERTY(QObject* nowPlaying READ nowPlayingObject)
-  Q_PROPERTY(QObject* pomodoro READ pomodoroObject)
+  Q_MOC_INCLUDE("alerts/BluetoothManager.h")
+  Q_MOC_INCLUDE("alerts/NotchAlertCenter.h")
+  Q_MOC_INCLUDE("media/NowPlayingManager.h")
+  Q_MOC_INCLUDE("productivity/PomodoroManager.h")
+  Q_MOC_INCLUDE("services/CalendarManager.h")
+  Q_MOC_INCLUDE("translate/TranslateModel.h")
+  Q_PROPERTY(pebra::CalendarManager* calendar MEMBER calendar)
+  Q_PROPERTY(pebra::NowPlayingManager* nowPlaying MEMBER nowPlaying)
+  Q_PROPERTY(pebra::PomodoroManager* pomodoro MEMBER pomodoro)
   Q_PROPERTY(QObject* todo MEMBER todo)
   Q_PROPERTY(QObject* notes MEMBER notes)
   Q_PROPERTY(QObject* stats MEMBER stats)
   Q_PROPERTY(QObject* screenTime MEMBER screenTime)
-  Q_PROPERTY(QObject* bluetooth READ bluetoothObject)
-  Q_PROPERTY(QObject* translate READ translateObject)
+  Q_PROPERTY(pebra::BluetoothManager* bluetooth MEMBER bluetooth)
+  Q_PROPERTY(pebra::TranslateModel* translate MEMBER translate)
   Q_PROPERTY(QObject* clipboard MEMBER clipboard)
-  Q_PROPERTY(QObject* alerts READ alertsObject)
+  Q_PROPERTY(pebra::NotchAlertCenter* alerts MEMBER alerts)
 
  public:
-  QObject* calendar = nullptr;         // CalendarManager
+  CalendarManager* calendar = nullptr;
   NowPlayingManager* nowPlaying = nullptr;
   PomodoroManager* pomodoro = nullptr;
   QObject* todo = nullptr;             // TodoManager
@@ -42,12 +49,6 @@ struct PanelSources {
   TranslateModel* translate = nullptr;
   QObject* clipboard = nullptr;        // ClipboardManager
   NotchAlertCenter* alerts = nullptr;  // optional
-
-  QObject* nowPlayingObject() const;
-  QObject* pomodoroObject() const;
-  QObject* bluetoothObject() const;
-  QObject* translateObject() const;
-  QObject* alertsObject() const;
 
   // The same bundle without the alert centre.
   PanelSources withoutAlerts() const {

@@ -82,7 +82,7 @@ SnapController* NotchRootView::snap() const { return m_snap; }
 SystemHUDManager* NotchRootView::hud() const { return m_hud; }
 NotchAlertCenter* NotchRootView::alerts() const { return m_alerts; }
 QuickTimer* NotchRootView::timer() const { return m_timer; }
-CalendarManager* NotchRootView::calendar() const { return qobject_cast<CalendarManager*>(m_sources.calendar); }
+CalendarManager* NotchRootView::calendar() const { return m_sources.calendar; }
 
 NotchInputs NotchRootView::readInputs() const {
   NotchInputs in;

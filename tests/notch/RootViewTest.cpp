@@ -523,6 +523,19 @@ TEST_F(ScreenFixture, MeasuredPagesOpenWithoutABindingLoop) {
   for (const QQmlError& e : warnings) ADD_FAILURE() << e.toString().toStdString();
 }
 
+// Every page, built or not yet, opens with only inputs its view declares
+// (settle() checks each slot).
+TEST_F(ScreenFixture, EveryPageGetsOnlyTheInputsItsViewDeclares) {
+  QStringList pages = NotchAction::panelIDs(true);
+  pages << QStringLiteral("home") << QStringLiteral("dropActions") << QStringLiteral("snap");
+  controller->setIsOpen(true);
+  for (const QString& page : pages) {
+    SCOPED_TRACE(page.toStdString());
+    controller->setActiveView(page);
+    settle();
+  }
+}
+
 TEST_F(ScreenFixture, ClosedFormsAndOpenPanel) {
   expectOutline(shot("01-closed"), 180, 24);
 
