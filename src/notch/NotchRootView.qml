@@ -226,7 +226,7 @@ Item {
                 source: PanelRoutes.source("LiveActivityView")
                 inputs: ({ info: root.view.nowPlaying ? root.view.nowPlaying.info : null,
                            waveColor: waveTint.color,
-                           style: root.settings.waveformStyleRaw === "equalizer" ? "equalizer" : "bars",
+                           style: MediaPage.waveformStyle(root.settings.waveformStyleRaw),
                            showWaveform: root.settings.showWaveform,
                            notchWidth: root.w, sideWidth: root.form.mediaSideWidth, notchHeight: root.h,
                            gap: root.form.mediaGap })
