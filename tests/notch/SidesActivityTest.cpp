@@ -48,6 +48,8 @@ TEST(SidesActivityTest, DateAndClockTexts) {
                 .replace(QChar(0x202F), QLatin1Char(' ')),
             "9:41 AM");
   EXPECT_EQ(SidesActivity::clockText(QTime(9, 41), QLocale(QLocale::German, QLocale::Germany)), "09:41");
+  // The C locale's short style has seconds; the side items never show them.
+  EXPECT_EQ(SidesActivity::clockText(QTime(9, 41, 7), QLocale::c()), "09:41");
 
   Sides s(utc(2024, 4, 15, 21, 7, 42));
   const QVariantMap date = s.look("date");

@@ -37,6 +37,24 @@ QColor readingColor(SideItem item) {
   }
 }
 
+// A time format without its seconds and the separator before them: the C
+// locale's short style ("HH:mm:ss") has them, every other one does not.
+QString withoutSeconds(const QString& format) {
+  QString out;
+  bool quoted = false;
+  for (qsizetype i = 0; i < format.size(); ++i) {
+    const QChar c = format[i];
+    if (c == u'\'') quoted = !quoted;
+    if (!quoted && c == u's') {
+      while (!out.isEmpty() && !out.back().isLetter() && out.back() != u'\'') out.chop(1);
+      while (i + 1 < format.size() && format[i + 1] == u's') ++i;
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
 double roundHalfAway(double v) { return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
 
 // Lunisolar calendar arithmetic (mean new moons with the main periodic terms
@@ -145,7 +163,7 @@ QString SidesActivity::day(const QDate& date) {
 }
 
 QString SidesActivity::clockText(const QTime& time, const QLocale& locale) {
-  return locale.toString(time, QLocale::ShortFormat);
+  return locale.toString(time, withoutSeconds(locale.timeFormat(QLocale::ShortFormat)));
 }
 
 std::optional<SidesActivity::AgendaEntry> SidesActivity::nextEvent(const QList<AgendaEntry>& items,
