@@ -147,8 +147,7 @@ Item {
                 anchors.rightMargin: 24
                 spacing: 10
                 AlertIcon {}
-                AlertText { Layout.fillWidth: true; Layout.maximumWidth: implicitWidth }
-                Item { Layout.fillWidth: true; Layout.minimumWidth: 0 }
+                AlertText { Layout.fillWidth: true }
                 AlertDetail {}
             }
         }

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <functional>
 
 #include "alerts/NotchAlertCenter.h"
 #include "app/AppDelegate.h"
@@ -88,6 +90,18 @@ TEST_F(BatteryItem, FollowsTheBatteryThroughUevents) {
   ASSERT_TRUE(delegate.alerts().current());
   EXPECT_EQ(delegate.alerts().current()->text, "Plugged in");
   waitForChange(w, false, date, "battery-plugged-alert");
+  // Its text has room in full beside the detail.
+  bool shown = false;
+  std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+    if (!item->isVisible()) return;
+    if (item->property("text").toString() == QLatin1String("Plugged in")) {
+      shown = true;
+      EXPECT_FALSE(item->property("truncated").toBool());
+    }
+    for (QQuickItem* child : item->childItems()) look(child);
+  };
+  look(w.contentItem());
+  EXPECT_TRUE(shown);
   delegate.alerts().hide();
   waitForChange(w, true, at45, "battery-plugged");
   delegate.applicationWillTerminate();
