@@ -15,6 +15,7 @@ PACKAGES=(
   libxcb-randr0-dev libxcb-screensaver0-dev libxcb-xtest0-dev libx11-dev libx11-xcb-dev
   libpulse-dev libsecret-1-dev libical-dev libxkbcommon-dev libglib2.0-dev libglib2.0-bin tzdata openssl
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libfuzzer-14-dev libclang-rt-14-dev
   fonts-materialdesignicons-webfont fonts-noto-cjk fonts-dejavu-core
   xvfb xauth x11-apps x11-utils x11-xserver-utils x11-xkb-utils xdotool xautomation imagemagick openbox xterm
   xserver-xorg-core xserver-xorg-video-dummy

@@ -50,6 +50,20 @@ QStringList dbusStringList(const QVariant& v) {
   return v.toStringList();
 }
 
+PlayerState playerState(const QVariantMap& metadata, const QString& status, const QVariant& position) {
+  PlayerState s;
+  s.present = true;
+  s.title = metadata.value(QStringLiteral("xesam:title")).toString();
+  s.artist = dbusStringList(metadata.value(QStringLiteral("xesam:artist"))).join(QStringLiteral(", "));
+  s.playing = status == QLatin1String("Playing");
+  if (auto len = numberOf(metadata.value(QStringLiteral("mpris:length"))); len && *len > 0) s.duration = *len / 1e6;
+  if (auto pos = numberOf(position)) {
+    s.elapsedTime = std::max(0.0, *pos / 1e6);
+    s.timestamp = QDateTime::currentDateTimeUtc();
+  }
+  return s;
+}
+
 MprisFollower::MprisFollower(const QDBusConnection& bus, QObject* parent)
     : QObject(parent), m_bus(bus), m_artwork(this) {
   connect(&m_artwork, &ArtworkLoader::changed, this, [this] {
@@ -265,19 +279,7 @@ void MprisFollower::readState(std::function<void(const PlayerState&)> done) {
       done(PlayerState{});
       return;
     }
-    PlayerState s;
-    s.present = true;
-    s.title = p->metadata.value(QStringLiteral("xesam:title")).toString();
-    s.artist = dbusStringList(p->metadata.value(QStringLiteral("xesam:artist"))).join(QStringLiteral(", "));
-    s.playing = p->status == QLatin1String("Playing");
-    if (auto len = numberOf(p->metadata.value(QStringLiteral("mpris:length"))); len && *len > 0)
-      s.duration = *len / 1e6;
-    if (!r.isError()) {
-      if (auto pos = numberOf(r.value().variant())) {
-        s.elapsedTime = std::max(0.0, *pos / 1e6);
-        s.timestamp = QDateTime::currentDateTimeUtc();
-      }
-    }
+    PlayerState s = playerState(p->metadata, p->status, r.isError() ? QVariant() : r.value().variant());
     s.bundleIdentifier = bundleIdentifier(*p);
     if (owner == m_current) s.artwork = m_artwork.bytes();
     done(s);

@@ -89,4 +89,9 @@ QStringList dbusStringList(const QVariant& v);
 // artists, album).
 QString trackKey(const QVariantMap& metadata);
 
+// What a player reports, from its metadata, its playback status and its
+// position in microseconds (invalid when it gave none). The bundle
+// identifier and the artwork are left to the caller.
+PlayerState playerState(const QVariantMap& metadata, const QString& status, const QVariant& position);
+
 }  // namespace pebra::adapter

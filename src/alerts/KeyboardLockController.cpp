@@ -29,8 +29,20 @@ KeyboardLockController::~KeyboardLockController() {
 }
 
 KeyboardLockController& KeyboardLockController::shared() {
-  static KeyboardLockController* instance = new KeyboardLockController;
+  static KeyboardLockController* instance = [] {
+    qAddPostRoutine([] { shared().releaseViews(); });
+    return new KeyboardLockController;
+  }();
   return *instance;
+}
+
+void KeyboardLockController::releaseViews() {
+  const QList<QPointer<QQuickView>> views = m_overlays;
+  m_overlays.clear();
+  for (const QPointer<QQuickView>& v : views) delete v.data();
+  // Overlays closed before and still waiting for their deletion.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  m_engine.reset();
 }
 
 void KeyboardLockController::lock() {

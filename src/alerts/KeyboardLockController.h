@@ -55,6 +55,9 @@ class KeyboardLockController : public QObject {
  private:
   void showOverlay();
   void closeOverlays();
+  // Deletes the overlays and the QML engine; the shared instance does so as
+  // the application object goes away.
+  void releaseViews();
   void watchScreens(bool on);
   void rebuild();
 

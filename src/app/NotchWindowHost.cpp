@@ -22,6 +22,10 @@ NotchWindowHost::NotchWindowHost(Parts parts, QObject* parent) : QObject(parent)
 NotchWindowHost::~NotchWindowHost() {
   if (m_dropWindow) delete m_dropWindow.data();
   if (m_window) delete m_window.data();
+  // Windows replaced since their deletion was scheduled: their views hold
+  // the managers that go with the delegate.
+  for (const QPointer<QWindow>& w : std::as_const(m_retiredWindows))
+    if (w) delete w.data();
 }
 
 void NotchWindowHost::setIgnoresMouseEvents(bool ignores) {
@@ -31,15 +35,18 @@ void NotchWindowHost::setIgnoresMouseEvents(bool ignores) {
 void NotchWindowHost::setupWindow() {
   const auto screen = NotchScreen::withNotch();
   if (!screen) return;
+  m_retiredWindows.removeIf([](const QPointer<QWindow>& w) { return w.isNull(); });
   if (m_window) {
     m_window->hide();
     m_window->deleteLater();
+    m_retiredWindows.append(m_window.data());
     m_window = nullptr;
     m_rootView = nullptr;
   }
   if (m_dropWindow) {
     m_dropWindow->hide();
     m_dropWindow->deleteLater();
+    m_retiredWindows.append(m_dropWindow.data());
     m_dropWindow = nullptr;
   }
   m_policy->setScreen(*screen);

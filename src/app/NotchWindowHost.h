@@ -85,6 +85,7 @@ class NotchWindowHost : public QObject, public NotchHost {
   NotchRootView* m_rootView = nullptr;  // owned by the window
   QPointer<NotchWindow> m_window;
   QPointer<NotchDropWindow> m_dropWindow;
+  QList<QPointer<QWindow>> m_retiredWindows;  // deletion scheduled
 };
 
 }  // namespace pebra

@@ -236,27 +236,42 @@ bool keepAside(const QString& path, bool move) {
 
 }  // namespace
 
+std::optional<QVariantMap> UserDefaults::decode(const QByteArray& bytes, bool* dropped) {
+  if (dropped) *dropped = false;
+  QJsonParseError err{};
+  const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+  if (err.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+  QVariantMap values;
+  const QJsonObject root = doc.object();
+  for (auto it = root.begin(); it != root.end(); ++it) {
+    const QVariant v = fromJson(it.value());
+    if (v.isValid()) values.insert(it.key(), v);
+    else if (dropped) *dropped = true;
+  }
+  return values;
+}
+
+QByteArray UserDefaults::encode(const QVariantMap& values) {
+  QJsonObject root;
+  for (auto it = values.cbegin(); it != values.cend(); ++it) root[it.key()] = toJson(it.value());
+  return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
 void UserDefaults::load() {
   QFile f(m_path);
   if (!f.exists()) return;
   if (!f.open(QIODevice::ReadOnly)) return;
   const QByteArray bytes = f.readAll();
   f.close();
-  QJsonParseError err{};
-  const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
-  if (err.error != QJsonParseError::NoError || !doc.isObject()) {
+  bool dropped = false;
+  std::optional<QVariantMap> values = decode(bytes, &dropped);
+  if (!values) {
     // Nothing in it can be read: move it aside, the next write starts afresh.
     keepAside(m_path, true);
     return;
   }
-  const QJsonObject root = doc.object();
-  QVariantMap values;
-  for (auto it = root.begin(); it != root.end(); ++it) {
-    const QVariant v = fromJson(it.value());
-    if (v.isValid()) values.insert(it.key(), v);
-  }
-  m_values = values;
-  if (values.size() == root.size()) return;
+  m_values = std::move(*values);
+  if (!dropped) return;
   // Some entries do not decode: keep the file as it was, then write it again
   // without them.
   if (keepAside(m_path, false)) {
@@ -361,12 +376,13 @@ void UserDefaults::scheduleWrite() {
 
 bool UserDefaults::flush() {
   m_writeQueued = false;
-  QJsonObject root;
+  QByteArray bytes;
   {
     QMutexLocker lock(&m_mutex);
     if (!m_dirty) return true;
-    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) root[it.key()] = toJson(it.value());
     m_dirty = false;
+    if (m_path.isEmpty()) return true;
+    bytes = encode(m_values);
   }
   QDir().mkpath(QFileInfo(m_path).absolutePath());
   QSaveFile f(m_path);
@@ -375,7 +391,7 @@ bool UserDefaults::flush() {
     m_dirty = true;
     return false;
   }
-  f.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+  f.write(bytes);
   if (!f.commit()) {
     QMutexLocker lock(&m_mutex);
     m_dirty = true;

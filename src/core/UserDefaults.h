@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace pebra {
 
@@ -20,7 +21,8 @@ namespace pebra {
 // A missing file gives an empty store. A file that does not parse gives an
 // empty store too; an entry that does not decode is dropped and the others
 // are kept. Either way the file as it was is first kept aside, each time
-// under a new name ("<file>.bad", "<file>.bad.1", …).
+// under a new name ("<file>.bad", "<file>.bad.1", …). A store with an empty
+// path lives in memory only.
 class UserDefaults : public QObject {
   Q_OBJECT
 
@@ -63,6 +65,13 @@ class UserDefaults : public QObject {
   bool flush();
 
   static Type typeOf(const QVariant& v);
+
+  // The values of a defaults file's bytes, in the forms value() gives;
+  // std::nullopt when the bytes are not a JSON object. An entry that does not
+  // decode is left out, and then `dropped` (if given) is set.
+  static std::optional<QVariantMap> decode(const QByteArray& bytes, bool* dropped = nullptr);
+  // The file form of values of the forms value() gives.
+  static QByteArray encode(const QVariantMap& values);
 
  signals:
   void changed(const QString& key);

@@ -127,28 +127,51 @@ void QProcessAdapterProcesses::whenStreamsEnded(QObject* context, std::function<
 
 void QProcessAdapterProcesses::run(const QString& program, const QStringList& args, QObject* context,
                                    std::function<void(const QByteArray&)> done) {
+  if (!done) {
+    // Nothing waits for it: the child runs on its own, whatever becomes of
+    // us, and nothing of it stays behind here.
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(args);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.startDetached();
+    return;
+  }
+
   auto* p = new QProcess;
   p->setProgram(program);
   p->setArguments(args);
   p->setStandardErrorFile(QProcess::nullDevice());
   p->setStandardInputFile(QProcess::nullDevice());
-  if (!done) p->setStandardOutputFile(QProcess::nullDevice());
 
   QPointer<QObject> ctx(context);
   auto delivered = std::make_shared<bool>(false);
   auto deliver = [p, ctx, done, delivered](const QByteArray& out) {
     if (*delivered) return;
     *delivered = true;
-    if (done && ctx) done(out);
+    if (ctx) done(out);
     p->deleteLater();
   };
-  const bool wantOutput = bool(done);
-  auto output = [p, wantOutput] { return wantOutput ? p->readAllStandardOutput() : QByteArray(); };
+  auto output = [p] { return p->readAllStandardOutput(); };
   QObject::connect(p, &QProcess::finished, p, [deliver, output] { deliver(output()); });
   QObject::connect(p, &QProcess::errorOccurred, p, [p, deliver, output](QProcess::ProcessError e) {
     if (e == QProcess::FailedToStart) deliver(QByteArray());
     else if (e == QProcess::Crashed && p->state() == QProcess::NotRunning) deliver(output());
   });
+  // Its output has nowhere to go once the context is gone: the child ends
+  // and is deleted with it.
+  if (context) {
+    p->setParent(context);
+    QObject::connect(context, &QObject::destroyed, p, [p] {
+      p->disconnect();
+      if (p->state() != QProcess::NotRunning) {
+        p->kill();
+        p->waitForFinished(1000);
+      }
+    });
+  }
   p->start(QIODevice::ReadOnly);
 }
 

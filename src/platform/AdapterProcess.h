@@ -56,8 +56,9 @@ class AdapterProcesses {
   // Runs program with args to its end without blocking the caller's thread.
   // When it has exited, done (if set) is called on the main thread with the
   // whole standard output; a failed launch gives empty output. Nothing is
-  // delivered once context is destroyed. Standard error is discarded, and so
-  // is standard output when done is not set.
+  // delivered once context is destroyed, and a child whose output is wanted
+  // ends with it. Standard error is discarded, and so is standard output
+  // when done is not set; such a child runs on its own.
   virtual void run(const QString& program, const QStringList& args, QObject* context,
                    std::function<void(const QByteArray&)> done) = 0;
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace pebra::platform {
 
@@ -80,7 +81,7 @@ std::optional<DesktopEntry> DesktopEntries::parse(const QByteArray& data) {
   DesktopEntry entry;
   bool inMain = false;
   bool seenMain = false;
-  QStringList seen;
+  QSet<QString> seen;
   for (QString line : lines) {
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     const QString trimmed = line.trimmed();
@@ -97,7 +98,7 @@ std::optional<DesktopEntry> DesktopEntries::parse(const QByteArray& data) {
     const QString key = line.left(eq).trimmed();
     const QString value = unescape(line.mid(eq + 1).trimmed());
     if (seen.contains(key)) continue;  // the first of a repeated key counts
-    seen << key;
+    seen.insert(key);
     if (key == QStringLiteral("Type")) entry.type = value;
     else if (key == QStringLiteral("Name")) entry.name = value;
     else if (key == QStringLiteral("Exec")) entry.exec = value;

@@ -34,8 +34,20 @@ SettingsWindowController::SettingsWindowController(QObject* parent) : QObject(pa
 SettingsWindowController::~SettingsWindowController() = default;
 
 SettingsWindowController& SettingsWindowController::shared() {
-  static SettingsWindowController* instance = new SettingsWindowController;
+  static SettingsWindowController* instance = [] {
+    qAddPostRoutine([] { shared().releaseViews(); });
+    return new SettingsWindowController;
+  }();
   return *instance;
+}
+
+void SettingsWindowController::releaseViews() {
+  QWindow* w = m_window;
+  m_window = nullptr;
+  delete w;
+  // Windows closed before and still waiting for their deletion.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  m_engine.reset();
 }
 
 QString SettingsWindowController::text(const QString& key) const { return L(key); }

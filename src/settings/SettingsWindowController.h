@@ -69,6 +69,9 @@ class SettingsWindowController : public QObject {
   explicit SettingsWindowController(QObject* parent = nullptr);
   ~SettingsWindowController() override;
   void windowClosed();
+  // Deletes the window and the QML engine; the shared instance does so as
+  // the application object goes away.
+  void releaseViews();
 
   std::unique_ptr<QQmlEngine> m_engine;
   QPointer<QWindow> m_window;

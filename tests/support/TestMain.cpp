@@ -19,5 +19,8 @@ int main(int argc, char** argv) {
 
   QGuiApplication app(argc, argv);
   QGuiApplication::setApplicationName("Pebra");
-  return RUN_ALL_TESTS();
+  const int rc = RUN_ALL_TESTS();
+  // What the tests scheduled for deletion goes before the application does.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return rc;
 }

@@ -33,15 +33,19 @@ NotchWindow::NotchWindow(const platform::ScreenInfo& screen, QQuickItem* rootIte
   shaper.setPanelHints(*this);
   applyShapes();
 
-  connect(this, &QQuickWindow::activeFocusItemChanged, this, [this] { takeFocusFor(activeFocusItem()); });
-  connect(this, &QWindow::activeChanged, this, [this] {
+  m_focusWatch[0] = connect(this, &QQuickWindow::activeFocusItemChanged, this, [this] { takeFocusFor(activeFocusItem()); });
+  m_focusWatch[1] = connect(this, &QWindow::activeChanged, this, [this] {
     if (!isActive()) setAcceptsFocus(false);
   });
 
   if (rootItem) setRootItem(rootItem);
 }
 
-NotchWindow::~NotchWindow() = default;
+NotchWindow::~NotchWindow() {
+  // The scene's teardown in the base class moves the focus; this part is
+  // gone by then.
+  for (const auto& c : m_focusWatch) disconnect(c);
+}
 
 void NotchWindow::setDrawnRegion(const QRegion& region) {
   if (region == m_drawn) return;

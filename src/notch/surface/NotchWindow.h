@@ -70,6 +70,7 @@ class NotchWindow : public ClickThroughHostingView {
   bool m_ignoresMouse = true;
   bool m_translucent = false;
   bool m_reshapeOnExpose = false;
+  QMetaObject::Connection m_focusWatch[2];
 };
 
 }  // namespace pebra
