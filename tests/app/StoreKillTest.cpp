@@ -15,6 +15,7 @@
 
 #include "core/UserDefaults.h"
 #include "support/StoreContent.h"
+#include "support/TestEnv.h"
 
 using pebra::UserDefaults;
 
@@ -35,7 +36,7 @@ TEST(StoreKill, DefaultsFileIsWholeAfterEverySigkill) {
     SCOPED_TRACE(kill);
     QProcess writer;
     writer.start(PEBRA_BINARY_DIR "/tests/pebra-defaults-writer", {path});
-    ASSERT_TRUE(writer.waitForStarted(10000));
+    ASSERT_TRUE(writer.waitForStarted(pebra::test::kPatienceMs));
     // Let it save a few generations (none at all on some rounds), then kill
     // it a random moment later: the pause only picks where the kill lands.
     const int saves = int(random() % 3);
@@ -48,10 +49,10 @@ TEST(StoreKill, DefaultsFileIsWholeAfterEverySigkill) {
           }
           return seen >= saves;
         },
-        30000));
+        pebra::test::kPatienceMs));
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
     ::kill(pid_t(writer.processId()), SIGKILL);
-    ASSERT_TRUE(writer.waitForFinished(10000));
+    ASSERT_TRUE(writer.waitForFinished(pebra::test::kPatienceMs));
     while (writer.canReadLine()) reported = writer.readLine().trimmed().toLongLong();
 
     QFile file(path);
