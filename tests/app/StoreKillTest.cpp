@@ -1,9 +1,8 @@
 // The defaults file across a hard kill: a writer saving the store in a loop
 // is killed with SIGKILL at many points; the file always decodes, to the
-// last generation the writer reported or to the one it was writing.
+// last generation the writer saved or to the one it was saving.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,38 +30,48 @@ TEST(StoreKill, DefaultsFileIsWholeAfterEverySigkill) {
   }
 
   std::mt19937 random(16);
-  qint64 reported = 0;  // the newest generation a writer said it saved
+  qint64 saved = 0;      // the newest generation a writer said it saved
+  bool saving = false;   // the writer's last word was that it began a write
+  int killedInWrite = 0;
+  auto read = [&](QProcess& writer) {
+    int lines = 0;
+    while (writer.canReadLine()) {
+      const QList<QByteArray> words = writer.readLine().trimmed().split(' ');
+      if (words.size() != 2) continue;
+      saving = words[0] == "saving";
+      if (!saving) saved = words[1].toLongLong();
+      ++lines;
+    }
+    return lines;
+  };
   for (int kill = 0; kill < 200; ++kill) {
     SCOPED_TRACE(kill);
     QProcess writer;
     writer.start(PEBRA_BINARY_DIR "/tests/pebra-defaults-writer", {path});
     ASSERT_TRUE(writer.waitForStarted(pebra::test::kPatienceMs));
-    // Let it save a few generations (none at all on some rounds), then kill
-    // it a random moment later: the pause only picks where the kill lands.
-    const int saves = int(random() % 3);
+    // Let it say a few lines (none at all on some rounds), then kill it a
+    // random moment later: the pause only picks where the kill lands.
+    const int lines = int(random() % 4);
     int seen = 0;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          while (writer.canReadLine()) {
-            reported = writer.readLine().trimmed().toLongLong();
-            ++seen;
-          }
-          return seen >= saves;
-        },
-        pebra::test::kPatienceMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (seen += read(writer)) >= lines; }, pebra::test::kPatienceMs));
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
     ::kill(pid_t(writer.processId()), SIGKILL);
     ASSERT_TRUE(writer.waitForFinished(pebra::test::kPatienceMs));
-    while (writer.canReadLine()) reported = writer.readLine().trimmed().toLongLong();
+    read(writer);
+    killedInWrite += saving;
 
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "file lost";
     const auto values = UserDefaults::decode(file.readAll());
     ASSERT_TRUE(values.has_value()) << "torn file";
     const qint64 g = values->value("generation").toLongLong();
-    ASSERT_TRUE(g == reported || g == reported + 1) << "file holds " << g << ", writer reported " << reported;
+    ASSERT_TRUE(g == saved || (saving && g == saved + 1)) << "file holds " << g << ", writer saved " << saved;
     ASSERT_EQ(values->value("content"), QVariant(pebra::test::storeContent(g)));
-    reported = g;
+    saved = g;
+    saving = false;
     ASSERT_FALSE(QFile::exists(path + ".bad"));
   }
+  ::testing::Test::RecordProperty("killedInWrite", killedInWrite);
+  // The kills did land inside writes, not only between them.
+  EXPECT_GT(killedInWrite, 0);
 }

@@ -1,7 +1,7 @@
 // Saves the defaults store in a loop until it is killed: each round stores
 // the next generation ("generation" and its content) and writes the file,
-// then prints the generation on a line of its own. Starts from the
-// generation the file holds.
+// printing "saving G" before the write and "saved G" after it. Starts from
+// the generation the file holds.
 //
 //   pebra-defaults-writer FILE
 #include <QCoreApplication>
@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
   for (qint64 g = store.integerValue(QStringLiteral("generation")) + 1;; ++g) {
     store.setValue(QStringLiteral("generation"), g);
     store.setValue(QStringLiteral("content"), pebra::test::storeContent(g));
+    std::printf("saving %lld\n", static_cast<long long>(g));
+    std::fflush(stdout);
     if (!store.flush()) return 1;
-    std::printf("%lld\n", static_cast<long long>(g));
+    std::printf("saved %lld\n", static_cast<long long>(g));
     std::fflush(stdout);
   }
 }
