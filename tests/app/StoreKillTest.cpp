@@ -62,8 +62,9 @@ TEST(StoreKill, DefaultsFileIsWholeAfterEverySigkill) {
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "file lost";
-    const auto values = UserDefaults::decode(file.readAll());
-    ASSERT_TRUE(values.has_value()) << "torn file";
+    bool dropped = true;
+    const auto values = UserDefaults::decode(file.readAll(), &dropped);
+    ASSERT_TRUE(values.has_value() && !dropped) << "torn file";
     const qint64 g = values->value("generation").toLongLong();
     ASSERT_TRUE(g == saved || (saving && g == saved + 1)) << "file holds " << g << ", writer saved " << saved;
     ASSERT_EQ(values->value("content"), QVariant(pebra::test::storeContent(g)));

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include "platform/AdapterProcess.h"
 #include "support/TestEnv.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +22,12 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QGuiApplication::setApplicationName("Pebra");
   const int rc = RUN_ALL_TESTS();
-  // What the tests scheduled for deletion goes before the application does.
+  // Stream children end in the background; as the program's quit does, the
+  // tests wait for them. Then what the tests scheduled for deletion goes
+  // before the application does.
+  bool streamsEnded = false;
+  pebra::platform::QProcessAdapterProcesses().whenStreamsEnded(&app, [&] { streamsEnded = true; });
+  (void)QTest::qWaitFor([&] { return streamsEnded; }, pebra::test::kPatienceMs);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return rc;
 }
