@@ -365,7 +365,9 @@ QList<CalendarEvent> IcalItems::occurrences(const QDateTime& from, const QDateTi
     }
     std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QSet<qint64> seen;
-    for (const auto& [at, s] : timed) {
+    for (const auto& moment : timed) {
+      const QDateTime& at = moment.first;
+      const icaltimetype& s = moment.second;
       const qint64 key = at.toMSecsSinceEpoch();
       if (seen.contains(key)) continue;
       seen.insert(key);
