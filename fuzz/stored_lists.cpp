@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 
 #include "FuzzMain.h"
+#include "core/EnumNames.h"
 #include "home/HomeWidget.h"
 #include "monitor/Reading.h"
 #include "notch/PanelParts.h"
@@ -13,10 +14,9 @@ using namespace pebra;
 
 namespace {
 
+template <typename E>
 void checkRaw(const QString& raw) {
-  if (auto s = sideItem::fromRawValue(raw)) FUZZ_CHECK(sideItem::rawValue(*s) == raw);
-  if (auto r = reading::fromRawValue(raw)) FUZZ_CHECK(reading::rawValue(*r) == raw);
-  if (auto h = homeWidget::fromRawValue(raw)) FUZZ_CHECK(homeWidget::rawValue(*h) == raw);
+  if (auto e = enumName::fromRaw<E>(raw)) FUZZ_CHECK(enumName::rawValue(*e) == raw);
 }
 
 void checkParts(const std::optional<QStringList>& stored, const QString& panel) {
@@ -47,14 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QStringList l;
     for (const QJsonValue& v : doc.array()) {
       l << v.toString();
-      checkRaw(v.toString());
+      checkRaw<SideItem>(v.toString());
+      checkRaw<Reading>(v.toString());
+      checkRaw<HomeWidget>(v.toString());
     }
     stored = l;
   }
   const QList<HomeWidget> board = homeWidget::restore(stored);
   FUZZ_CHECK(board.size() == homeWidget::slotCount);
   if (stored && !stored->isEmpty()) {
-    const auto kind = homeWidget::fromRawValue(stored->first()).value_or(HomeWidget::none);
+    const auto kind = enumName::fromRaw<HomeWidget>(stored->first()).value_or(HomeWidget::none);
     FUZZ_CHECK(homeWidget::placing(kind, int(stored->size()) - 1, board).size() == homeWidget::slotCount);
   }
   const QStringList panels = PanelParts::all().keys();
