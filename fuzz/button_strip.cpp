@@ -2,7 +2,7 @@
 // encodes and decodes to itself; labels and titles of any action are safe to
 // compute.
 #include "FuzzMain.h"
-#include "notch/NotchButton.h"
+#include "notch/strips/NotchButton.h"
 
 using namespace pebra;
 

@@ -7,8 +7,8 @@
 #include "core/EnumNames.h"
 #include "home/HomeWidget.h"
 #include "monitor/Reading.h"
-#include "notch/PanelParts.h"
-#include "notch/SideItem.h"
+#include "notch/panel/PanelParts.h"
+#include "notch/sides/SideItem.h"
 
 using namespace pebra;
 
