@@ -172,13 +172,11 @@ class DragSceneBase : public ::testing::Test {
     ASSERT_TRUE(waitUntil([] { return app->windowDrag()->phase() == WindowDrag::Phase::window; }, test::kPatienceMs));
   }
   static bool onSnapPage() { return app->controller().isOpen() && app->controller().activeView() == "snap"; }
-  static QImage screenshot(const QString& name) {
+  static QImage grab() {
     QTemporaryDir dir;
     const QString path = dir.path() + "/shot.png";
     run("import", {"-window", "root", path});
-    const QImage shot(path);
-    EXPECT_TRUE(test::saveShot(shot, QStringLiteral("drag-snap/") + name));
-    return shot;
+    return QImage(path);
   }
 
   static inline AppDelegate* app = nullptr;
@@ -235,12 +233,14 @@ TEST_F(DragScene, NearTheNotchTheSnapPageOpensAndItsSixthColumnMaximizes) {
   EXPECT_EQ(app->snapController().highlight(), SnapLayout::maximize);
   EXPECT_TRUE(waitUntil([] { return near(preview(), QRect(0, 0, 1512, 982), 1); }, test::kPatienceMs))
       << show(preview());
-  // Wait until the lit tile has grown before the picture.
-  Hand::pause(600);
-  const QImage shot = screenshot("snap-page-maximize.png");
-  // The lit tile's region is white: the sixth tile's middle.
-  ASSERT_FALSE(shot.isNull());
-  EXPECT_GT(qGray(shot.pixel(756 - 394 + 5 * 80 + 34, 18 + 27 + 18 + 24)), 200);
+  // The lit tile grows white once the page has faded in: the sixth tile's middle.
+  QImage shot;
+  const auto lit = [&shot] {
+    shot = grab();
+    return !shot.isNull() && qGray(shot.pixel(756 - 394 + 5 * 80 + 34, 18 + 27 + 18 + 24)) > 200;
+  };
+  EXPECT_TRUE(waitUntil(lit, test::kPatienceMs));
+  EXPECT_TRUE(test::saveShot(shot, QStringLiteral("drag-snap/snap-page-maximize.png")));
 
   // Down past 170 points: the page closes and the earlier page returns.
   hand->glide({790, 200}, 4);
