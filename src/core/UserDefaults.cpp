@@ -260,9 +260,19 @@ QByteArray UserDefaults::encode(const QVariantMap& values) {
 void UserDefaults::load() {
   QFile f(m_path);
   if (!f.exists()) return;
-  if (!f.open(QIODevice::ReadOnly)) return;
+  // A file that is there but cannot be read goes aside like an undecodable
+  // one: left in place, the next write would replace it.
+  if (!f.open(QIODevice::ReadOnly)) {
+    keepAside(m_path, true);
+    return;
+  }
   const QByteArray bytes = f.readAll();
+  const bool readFailed = f.error() != QFileDevice::NoError;
   f.close();
+  if (readFailed) {
+    keepAside(m_path, true);
+    return;
+  }
   bool dropped = false;
   std::optional<QVariantMap> values = decode(bytes, &dropped);
   if (!values) {

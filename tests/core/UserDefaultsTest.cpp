@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include <unistd.h>
+
 #include "core/UserDefaults.h"
 
 using pebra::UserDefaults;
@@ -119,6 +121,23 @@ TEST_F(UserDefaultsTest, FileThatDoesNotParseGivesEmptyStoreAndIsKeptAside) {
     ASSERT_TRUE(d.flush());
     EXPECT_TRUE(UserDefaults(file).boolValue("fresh"));
   }
+}
+
+TEST_F(UserDefaultsTest, FileThatCannotBeReadIsKeptAsideNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  const QByteArray bytes = R"({"kept": {"bool": true}})";
+  writeFile(path(), bytes);
+  ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::Permissions()));
+  {
+    UserDefaults d(path());
+    EXPECT_TRUE(d.keys().isEmpty());
+    d.setValue("fresh", true);
+    ASSERT_TRUE(d.flush());
+  }
+  EXPECT_EQ(asideCopies(path()), QStringList{"defaults.json.bad"});
+  ASSERT_TRUE(QFile::setPermissions(path() + ".bad", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  EXPECT_EQ(readFile(path() + ".bad"), bytes);
+  EXPECT_TRUE(UserDefaults(path()).boolValue("fresh"));
 }
 
 TEST_F(UserDefaultsTest, AnEntryThatDoesNotDecodeDropsOnlyThatEntry) {
