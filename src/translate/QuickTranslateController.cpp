@@ -108,8 +108,9 @@ void QuickTranslateController::present() {
   } else if (QClipboard* clipboard = QGuiApplication::clipboard()) {
     text = clipboard->text(QClipboard::Clipboard);
   }
-  text = text.trimmed();
-  if (text.isEmpty()) return;
+  const std::optional<QString> copied = copiedText(text);
+  if (!copied) return;
+  text = *copied;
   const QString target = targetCode ? targetCode() : storedTarget();
 
   if (!m_bounds) {
@@ -137,6 +138,12 @@ void QuickTranslateController::show(const QString& text, const QString& target,
   m_popup->present(text, target, anchorTopLeft(selection, m_keys->pointer()));
   m_shown = true;
   m_keys->setWatchClicks(true);
+}
+
+std::optional<QString> QuickTranslateController::copiedText(const QString& clipboard) {
+  QString text = clipboard.trimmed();
+  if (text.isEmpty()) return std::nullopt;
+  return text;
 }
 
 QPointF QuickTranslateController::anchorTopLeft(const std::optional<QRectF>& selection, QPointF pointer) {

@@ -65,6 +65,10 @@ class QuickTranslateController : public QObject {
   bool watching() const { return m_keys && m_keys->started(); }
   bool retrying() const { return bool(m_retry); }
 
+  // What the popup shows of the clipboard's text: the text trimmed of
+  // white space and line breaks; none when nothing is left.
+  static std::optional<QString> copiedText(const QString& clipboard);
+
   // Where the popup goes for a selection's rectangle (or none), in Qt's
   // global coordinates.
   static QPointF anchorTopLeft(const std::optional<QRectF>& selection, QPointF pointer);
