@@ -134,6 +134,14 @@ struct ServerTest : ::testing::Test {
     EXPECT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, test::kPatienceMs));
     return got.value_or(PhotoDrive::Outcome::failed(Failure::cancellation()));
   }
+  // Whether any file under folder holds text.
+  static bool anyFileHolds(const QString& folder, const QByteArray& text) {
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+      QFile f(it.next());
+      if (f.open(QIODevice::ReadOnly) && f.readAll().contains(text)) return true;
+    }
+    return false;
+  }
   int filesIn(const QString& folder) {
     int n = 0;
     for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next()) ++n;
@@ -274,6 +282,44 @@ TEST_F(ServerTest, SignOutForgetsTheSession) {
   // Without a cookie the server refuses; the renewal finds no password.
   EXPECT_EQ(get(PhotoPath::item("a/1", "raw"), true).failure, Failure::of(Problem::password));
   EXPECT_EQ(server->count("POST /api/login"), 1);
+}
+
+TEST_F(ServerTest, NoFileHoldsThePasswordOrASessionToken) {
+  const QByteArray password = "Quokka-Marmalade-93";
+  ASSERT_TRUE(server->setPassword(password));
+  drive->signIn(password);
+  ASSERT_TRUE(settle());
+  ASSERT_TRUE(drive->signedIn());
+  const QList<QNetworkCookie> cookies = drive->session().cookiesFor(base);
+  ASSERT_EQ(cookies.size(), 1);
+  const QByteArray token = cookies.first().value();
+  ASSERT_GE(token.size(), 16);
+  // A server that renews its cookie with a reply that is kept on disk.
+  const QByteArray renewed = "renewed-session-token-0123456789";
+  const QString cookie = QString::fromLatin1("session=" + renewed + "; Path=/; Secure");
+  const QJsonObject reply{{"status", 200}, {"body", "picture"}, {"headers", QJsonArray{QJsonArray{"set-cookie", cookie}}}};
+  ASSERT_TRUE(server->script("/api/files/v2/thumbnail", {reply}));
+  ASSERT_TRUE(get(PhotoPath::item("v2", "thumbnail")).succeeded());
+  // The renewed cookie came, and the reply that brought it is on disk.
+  ASSERT_EQ(drive->session().cookiesFor(base).value(0).value(), renewed);
+  ASSERT_EQ(filesIn(dir.path() + "/cache/Pebra/photos"), 1);
+  // Its headers are kept as they came; the cookie is not among them.
+  ASSERT_TRUE(anyFileHolds(dir.path() + "/cache/Pebra/photos", "content-length"));
+  // The server knows no such session: the client logs in again.
+  ASSERT_TRUE(get(PhotoPath::item("a/1", "thumbnail")).succeeded());
+  const QByteArray last = drive->session().cookiesFor(base).value(0).value();
+  ASSERT_NE(last, renewed);
+  drive->waitForFiles();
+  defaults->flush();
+  for (const QByteArray& secret : {token, renewed, last, password}) {
+    // As bytes, and as Qt writes texts to its cache's entries.
+    const QString text = QString::fromLatin1(secret);
+    const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QByteArray bigEndian = utf16;
+    for (qsizetype i = 0; i + 1 < bigEndian.size(); i += 2) std::swap(bigEndian[i], bigEndian[i + 1]);
+    for (const QByteArray& form : {secret, utf16, bigEndian})
+      EXPECT_FALSE(anyFileHolds(dir.path(), form)) << secret.toStdString();
+  }
 }
 
 TEST_F(ServerTest, AFetchInFlightNeverRecreatesTheFile) {
