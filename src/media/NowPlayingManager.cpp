@@ -199,9 +199,16 @@ void NowPlayingManager::decodeThenApply(const QByteArray& bytes, bool envelope) 
   const int generation = m_streamGeneration;
   QtConcurrent::run(&m_decoder, [decodeOf, bytes] { return decodeOf(bytes); })
       .then(this, [this, envelope, generation](const std::optional<Payload>& payload) {
-        --m_decoding;
-        if (envelope && generation != m_streamGeneration) return;
-        if (payload) applyPayload(*payload);
+        // Applied on a later turn, also when the decode ended before the
+        // continuation was attached (which runs it inside this call).
+        QMetaObject::invokeMethod(
+            this,
+            [this, envelope, generation, payload] {
+              --m_decoding;
+              if (envelope && generation != m_streamGeneration) return;
+              if (payload) applyPayload(*payload);
+            },
+            Qt::QueuedConnection);
       });
 }
 
