@@ -266,7 +266,7 @@ Item {
     function openMenu(at) {
         const menu = menuComponent.createObject(root, { entries: view.menu })
         menu.triggered.connect((id) => view.triggerMenu(id))
-        menu.visibleChanged.connect(() => { if (!menu.visible && !menu.sub.visible) menu.destroy() })
+        menu.closed.connect(() => menu.destroy())
         menu.openAt(at)
     }
 

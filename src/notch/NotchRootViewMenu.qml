@@ -4,12 +4,30 @@ import Pebra.Notch.Blocks
 
 // The open panel's context menu as a popup window: buttons, dividers and
 // the "Windows" submenu of snap layouts in groups. `entries` is the root
-// view's menu; `triggered(id)` runs when a button is chosen.
+// view's menu; `triggered(id)` runs when a button is chosen, `closed()`
+// once the menu and its submenu have both gone, whichever went first.
 NotchPopupWindow {
     id: menu
     property var entries: []
     property bool isSubmenu: false
     signal triggered(string id)
+    signal closed()
+
+    property bool shownOnce: false
+    property bool closedOnce: false
+    function checkClosed() {
+        if (visible)
+            shownOnce = true
+        else if (shownOnce && !closedOnce && !(sub && sub.visible)) {
+            closedOnce = true
+            closed()
+        }
+    }
+    onVisibleChanged: checkClosed()
+    Connections {
+        target: menu.sub
+        function onVisibleChanged() { menu.checkClosed() }
+    }
 
     width: 230
     height: list.implicitHeight + 12
