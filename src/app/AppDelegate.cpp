@@ -396,7 +396,7 @@ void AppDelegate::applicationWillTerminate() {
 }
 
 void AppDelegate::updateActivationPolicy() {
-  const bool regular = SettingsWindowController::shared().window() != nullptr;
+  const bool regular = SettingsWindowController::shared().wantsRegular();
   if (regular == m_regular) return;
   m_regular = regular;
   emit regularChanged();

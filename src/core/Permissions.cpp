@@ -66,9 +66,11 @@ void Permissions::set(Kind kind, State state) {
   if (state == State::granted && hadEarlier && granted) granted(kind);
 }
 
+bool Permissions::trusted() { return platform::Session::get().isX11(); }
+
 void Permissions::refresh() {
   // Accessibility is never reported as denied.
-  set(Kind::accessibility, platform::Session::get().isX11() ? State::granted : State::notAsked);
+  set(Kind::accessibility, trusted() ? State::granted : State::notAsked);
   set(Kind::calendar, m_calendarStatus());
   readBluetooth();
   QPointer<Permissions> self(this);

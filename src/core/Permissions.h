@@ -29,6 +29,8 @@ class Permissions : public QObject {
   Q_ENUM(State)
 
   static QString stateName(State state);
+  // Whether windows of other applications may be moved: an X11 session.
+  static bool trusted();
 
   explicit Permissions(QObject* parent = nullptr);
   // The one instance, made on first use; making it reads nothing.

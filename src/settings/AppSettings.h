@@ -63,7 +63,7 @@ using PhaseMinutes = QMap<QString, int>;        // phase key -> minutes
   X(PLAIN, bool, alertMeeting, AlertMeeting, "alertMeeting", true, r.flag())                                     \
   X(PLAIN, int, remindStand, RemindStand, "remindStand", 60, r.clamped(0, 240))                                  \
   X(PLAIN, int, remindWater, RemindWater, "remindWater", 90, r.clamped(0, 240))                                  \
-  X(PLAIN, int, remindSleep, RemindSleep, "remindSleep", -1, r.clamped(-1, 1439))                                \
+  X(PLAIN, int, remindSleep, RemindSleep, "remindSleep", -1, r.clamped(-1, 1560))                                \
   X(RAW, SideItem, sideLeft, SideLeft, "sideLeft", SideItem::date, r.raw<SideItem>())                            \
   X(RAW, SideItem, sideRight, SideRight, "sideRight", SideItem::battery, r.raw<SideItem>())                      \
   /* Unknown readings are dropped. */                                                                              \

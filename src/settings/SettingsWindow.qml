@@ -1,51 +1,28 @@
 import QtQuick
 import QtQuick.Controls
-import Pebra.Core
-import Pebra.Photos
+import Pebra.Settings
 
-// The settings window; its menu carries the application's commands.
+// The settings window: exactly 900 × 680, its title set once by the
+// controller. Ctrl+, opens settings, Ctrl+Q closes this window.
 ApplicationWindow {
     id: window
 
     required property QtObject controller
+    required property SettingsView view
 
-    title: (L10n.revision, controller.text("settings.window.title"))
-    minimumWidth: 640
-    minimumHeight: 480
     color: palette.window
 
-    menuBar: MenuBar {
-        Menu {
-            title: "Pebra"
-            Action {
-                text: (L10n.revision, window.controller.text("menu.settings"))
-                shortcut: "Ctrl+,"
-                onTriggered: window.controller.openSettings()
-            }
-            Action {
-                text: (L10n.revision, window.controller.text("menu.closeSettings"))
-                shortcut: "Ctrl+Q"
-                onTriggered: window.controller.performClose()
-            }
-            MenuSeparator {}
-            Action {
-                text: (L10n.revision, window.controller.text("menu.quit"))
-                onTriggered: window.controller.quit()
-            }
-        }
+    Shortcut {
+        sequence: "Ctrl+,"
+        onActivated: window.controller.openSettings()
+    }
+    Shortcut {
+        sequence: "Ctrl+Q"
+        onActivated: window.controller.performClose()
     }
 
-    // The photo server's section, while the photos page's options are
-    // selected.
-    Loader {
-        objectName: "photosOptions"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: 20
-        active: window.controller.optionsPage === "photos"
-        sourceComponent: PhotosOptions {
-            drive: PhotoDrive
-        }
+    SettingsViewFrame {
+        anchors.fill: parent
+        view: window.view
     }
 }

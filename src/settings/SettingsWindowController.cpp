@@ -2,32 +2,21 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QScreen>
 
 #include "core/Localization.h"
 #include "core/Qml.h"
 #include "notch/strips/NotchButton.h"
+#include "platform/ActiveWindow.h"
+#include "platform/CaptureHiding.h"
 #include "settings/AppSettings.h"
+#include "settings/SettingsView.h"
 
 namespace pebra {
-
-namespace {
-constexpr auto kTabNames = std::to_array<EnumName<SettingsTab>>({
-    {SettingsTab::home, "home"},
-    {SettingsTab::general, "general"},
-    {SettingsTab::buttons, "buttons"},
-    {SettingsTab::menuBar, "menuBar"},
-    {SettingsTab::windows, "windows"},
-    {SettingsTab::alerts, "alerts"},
-    {SettingsTab::about, "about"},
-});
-static_assert(enumName::covers(kTabNames, SettingsTab::about));
-constexpr auto kTabRaw = enumName::raws(kTabNames);
-}  // namespace
-
-EnumNameList enumNames(SettingsTab) { return kTabRaw; }
 
 SettingsWindowController::SettingsWindowController(QObject* parent) : QObject(parent) {}
 
@@ -45,79 +34,93 @@ void SettingsWindowController::releaseViews() {
   QWindow* w = m_window;
   m_window = nullptr;
   delete w;
+  // Windows closed whose tail has not run yet.
+  for (const QPointer<QWindow>& closing : std::as_const(m_closing)) delete closing.data();
+  m_closing.clear();
   // Windows closed before and still waiting for their deletion.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   m_engine.reset();
 }
 
-QString SettingsWindowController::text(const QString& key) const { return L(key); }
-
 void SettingsWindowController::openSettings() { show(m_settings ? *m_settings : AppSettings::shared()); }
-
-void SettingsWindowController::quit() { QCoreApplication::quit(); }
 
 void SettingsWindowController::show(AppSettings& settings, const std::optional<QString>& panel,
                                     const std::optional<SettingsTab>& tab) {
-  m_settings = &settings;
-  bool changed = false;
-  if (tab) {
-    changed = m_tab != *tab;
-    m_tab = *tab;
-  }
+  if (tab) m_nav.setTab(*tab);
   if (panel && NotchAction::panelIDs().contains(*panel)) {
-    changed = changed || m_tab != SettingsTab::home || m_optionsPage != *panel;
-    m_tab = SettingsTab::home;
-    m_optionsPage = *panel;
+    m_nav.setTab(SettingsTab::home);
+    m_nav.setPanel(*panel);
   }
-  if (changed) emit selectionChanged();
 
-  if (!m_window) {
-    if (!m_engine) {
-      m_engine = std::make_unique<QQmlEngine>();
-    }
+  if (m_window) {
+    if (m_window->windowStates() & Qt::WindowMinimized) m_window->showNormal();
+  } else {
+    m_settings = &settings;
+    m_previous = platform::ActiveWindows::get().other();
+    if (!m_engine) m_engine = std::make_unique<QQmlEngine>();
+    auto* view = new SettingsView(m_nav, sources);
     QQmlComponent component(m_engine.get(), qmlFile(QStringLiteral("settings"), QStringLiteral("SettingsWindow")));
-    QObject* made = component.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(this)}});
-    auto* window = qobject_cast<QWindow*>(made);
+    // Qt 6.4 crashes creating a component that failed to load.
+    QObject* made = !component.isReady() ? nullptr : component.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(this)},
+                                                           {QStringLiteral("view"), QVariant::fromValue(view)}});
+    auto* window = qobject_cast<QQuickWindow*>(made);
     if (!window) {
       delete made;
+      delete view;
       return;
     }
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
-    window->resize(kWidth, kHeight);
-    if (m_lastOrigin) {
-      window->setPosition(*m_lastOrigin);
+    view->setParent(window);
+    const QSize size(kWidth, kHeight);
+    window->setMinimumSize(size);
+    window->setMaximumSize(size);
+    window->resize(size);
+    window->setTitle(L(QStringLiteral("settings.window.title")));
+    window->setIcon(QIcon(QStringLiteral(":/pebra/pebra.svg")));
+    platform::WindowCapture::get().setHidden(*window, settings.hideFromCapture());
+    if (m_origin) {
+      window->setPosition(*m_origin);
     } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      const QRect area = screen->availableGeometry();
-      window->setPosition(area.center() - QPoint(kWidth / 2, kHeight / 2));
+      window->setPosition(screen->availableGeometry().center() - QPoint(kWidth / 2, kHeight / 2));
     }
-    // The window's capture hiding would apply here; X11 offers no way to
-    // keep a window out of screen captures.
-    connect(window, &QWindow::visibleChanged, this, [this, window] {
-      if (!window->isVisible()) windowClosed();
+    // Closing hides the window (its close button, Ctrl+Q, performClose()).
+    connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
+      if (!visible && window == m_window) closed();
     });
     m_window = window;
-    window->show();
     emit windowChanged();
-  } else if (m_window->windowState() & Qt::WindowMinimized) {
-    m_window->showNormal();
-  } else {
-    m_window->show();
   }
+  m_window->show();
   m_window->raise();
-  m_window->requestActivate();
 }
 
 void SettingsWindowController::performClose() {
   if (m_window) m_window->close();
 }
 
-void SettingsWindowController::windowClosed() {
-  if (!m_window) return;
-  m_lastOrigin = m_window->position();
-  QWindow* w = m_window;
+void SettingsWindowController::closed() {
+  m_origin = m_window ? std::optional(m_window->position()) : std::nullopt;
+  QPointer<QWindow> closing = m_window;
   m_window = nullptr;
-  w->deleteLater();
-  emit windowChanged();
+  m_closing << closing;
+  const bool wasActive = platform::ActiveWindows::get().ours();
+  const std::optional<platform::WindowRef> previous = m_previous;
+  // After the window has finished closing: its content goes, then the
+  // process follows whether a window is open by now (settings may have been
+  // opened again meanwhile), then the earlier application comes back.
+  QMetaObject::invokeMethod(
+      this,
+      [this, closing, wasActive, previous] {
+        m_closing.removeAll(closing);
+        delete closing.data();
+        if (m_engine) {
+          m_engine->collectGarbage();
+          m_engine->trimComponentCache();
+        }
+        emit windowChanged();
+        if (wasActive && previous) platform::ActiveWindows::get().activate(*previous);
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace pebra

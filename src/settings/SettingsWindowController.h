@@ -1,15 +1,19 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 
-#include "core/EnumNames.h"
 #include "home/PanelSources.h"
+#include "platform/WindowSystem.h"
+#include "settings/SettingsNav.h"
+#include "settings/SettingsTab.h"
 
 class QQmlEngine;
 
@@ -17,68 +21,76 @@ namespace pebra {
 
 class AppSettings;
 
-// The tabs of the settings window.
-enum class SettingsTab { home, general, buttons, menuBar, windows, alerts, about };
-EnumNameList enumNames(SettingsTab);  // the case names
-
-// Owner of the one settings window: an ordinary, resizable taskbar window
-// titled "settings.window.title". Ctrl+Q ("menu.closeSettings") closes it;
-// closing it never ends the process.
+// Owner of the one settings window: a fixed 900 × 680 taskbar window, its
+// title set once at creation. Every part of the program opens it through
+// show(). While it exists the process is a regular one (AppDelegate::regular
+// follows windowChanged()); closing it never ends the process.
 class SettingsWindowController : public QObject {
   Q_OBJECT
-  Q_PROPERTY(QString selectedTab READ selectedTabRaw NOTIFY selectionChanged)
-  Q_PROPERTY(QString optionsPage READ optionsPage NOTIFY selectionChanged)
+  Q_PROPERTY(pebra::SettingsNav* nav READ navObject CONSTANT)
 
  public:
   static constexpr int kWidth = 900;
   static constexpr int kHeight = 680;
 
-  // Made on first use.
+  // Made on first use, kept for the process.
   static SettingsWindowController& shared();
 
-  // Selects a tab when one is given; a page id of the panel selects the
-  // Home tab with that page's options. Then brings back the open window (also
-  // from minimised) or makes a new one, centred on first opening and at its
-  // last place after, and raises it.
+  // 1. A given tab is selected. 2. A panel page id (NotchAction::panelIDs())
+  // selects the Layout tab editing that page; any other id is ignored.
+  // 3. An open window is brought out of the taskbar and to the front, and
+  // nothing else changes. 4. Otherwise a new window is made: `previous`
+  // becomes the other application's active window, the content is built
+  // from `settings`, `nav` and `sources`, the window is centred, or put at
+  // `origin` when one is known. The window is raised without asking for
+  // the focus.
   void show(AppSettings& settings, const std::optional<QString>& panel = std::nullopt,
             const std::optional<SettingsTab>& tab = std::nullopt);
 
   // The open settings window, or none.
   QWindow* window() const { return m_window; }
+  // Where the window's top-left corner was when it last closed in this
+  // process.
+  std::optional<QPoint> origin() const { return m_origin; }
+  // The other application's window that was active when the current (or
+  // last) window was made.
+  std::optional<platform::WindowRef> previous() const { return m_previous; }
+  SettingsNav& nav() { return m_nav; }
+  // A settings or onboarding window is open: the process should be a
+  // regular one.
+  bool wantsRegular() const { return m_window || (onboardingOpen && onboardingOpen()); }
+  SettingsNav* navObject() { return &m_nav; }
+
+  // Handed to the settings pages; filled at launch.
+  std::optional<PanelSources> sources;
+  // Whether the onboarding window is open; the close tail keeps the process
+  // regular while it is.
+  std::function<bool()> onboardingOpen;
+
   // Closes the window as its close button would; nothing without one.
   Q_INVOKABLE void performClose();
-
-  // Handed to the settings pages; set at launch.
-  std::optional<PanelSources> sources;
-
-  SettingsTab selectedTab() const { return m_tab; }
-  QString selectedTabRaw() const { return enumName::rawValue(m_tab); }
-  QString optionsPage() const { return m_optionsPage; }
-
-  // The menu's texts and commands for the window's QML.
-  Q_INVOKABLE QString text(const QString& key) const;
+  // The window's own shortcuts.
   Q_INVOKABLE void openSettings();
-  Q_INVOKABLE void quit();
 
  signals:
-  void selectionChanged();
-  // The window opened or closed.
+  // A window was made, or a closed one's tail has run: window() tells which.
   void windowChanged();
 
  private:
   explicit SettingsWindowController(QObject* parent = nullptr);
   ~SettingsWindowController() override;
-  void windowClosed();
-  // Deletes the window and the QML engine; the shared instance does so as
+  void closed();
+  // Deletes the windows and the QML engine; the shared instance does so as
   // the application object goes away.
   void releaseViews();
 
   std::unique_ptr<QQmlEngine> m_engine;
   QPointer<QWindow> m_window;
+  QList<QPointer<QWindow>> m_closing;  // closed, their tail still to run
   AppSettings* m_settings = nullptr;
-  SettingsTab m_tab = SettingsTab::home;
-  QString m_optionsPage;
-  std::optional<QPoint> m_lastOrigin;
+  SettingsNav m_nav;
+  std::optional<QPoint> m_origin;
+  std::optional<platform::WindowRef> m_previous;
 };
 
 }  // namespace pebra

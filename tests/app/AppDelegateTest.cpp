@@ -232,10 +232,10 @@ TEST_F(AppDelegateTest, ReopenOpensSettingsAndTheProcessBecomesRegular) {
 TEST_F(AppDelegateTest, SettingsSelection) {
   auto& c = SettingsWindowController::shared();
   c.show(AppSettings::shared(), std::nullopt, SettingsTab::about);
-  EXPECT_EQ(c.selectedTabRaw(), "about");
+  EXPECT_EQ(c.nav().tabRaw(), "about");
   c.show(AppSettings::shared(), QString("media"), SettingsTab::general);
-  EXPECT_EQ(c.selectedTab(), SettingsTab::home);
-  EXPECT_EQ(c.optionsPage(), "media");
+  EXPECT_EQ(c.nav().tab(), SettingsTab::home);
+  EXPECT_EQ(c.nav().panel(), "media");
   c.show(AppSettings::shared(), QString("dropActions"));  // not a panel page: no change
-  EXPECT_EQ(c.optionsPage(), "media");
+  EXPECT_EQ(c.nav().panel(), "media");
 }

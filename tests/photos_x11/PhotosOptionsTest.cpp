@@ -227,7 +227,7 @@ TEST(SettingsWindowPhotos, ShowsTheSectionForThePhotosPage) {
   auto* window = qobject_cast<QQuickWindow*>(controller.window());
   ASSERT_TRUE(window);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window, test::kPatienceMs));
-  EXPECT_EQ(controller.optionsPage(), "photos");
+  EXPECT_EQ(controller.nav().panel(), "photos");
   auto find = [&](const QString& name) -> QQuickItem* {
     for (QObject* o : test::objectsUnder(window->contentItem()))
       if (o->objectName() == name) return qobject_cast<QQuickItem*>(o);

@@ -179,7 +179,9 @@ TEST_F(AppSettingsTest, StartChecksAndClampsEveryStoredValue) {
       {"remindWater", {{"remindWater", 241}}, 240, holds(240)},
       {"remindSleep", {{"remindSleep", 1320}}, 1320, holds(1320)},
       {"remindSleep", {{"remindSleep", -20}}, -1, holds(-1)},
-      {"remindSleep", {{"remindSleep", 2000}}, 1439, holds(1439)},
+      // Bedtimes after midnight keep their values of 1440 to 1560.
+      {"remindSleep", {{"remindSleep", 1470}}, 1470, holds(1470)},
+      {"remindSleep", {{"remindSleep", 2000}}, 1560, holds(1560)},
       // side items
       {"sideLeft", {{"sideLeft", "cpu"}}, "cpu", holds("cpu")},
       {"sideLeft", {{"sideLeft", "CPU"}}, "date", kUntouched},

@@ -1,0 +1,67 @@
+#include "platform/ActiveWindow.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <cstdlib>
+
+#include "platform/X11Connection.h"
+
+namespace pebra::platform {
+
+namespace {
+
+bool isOurs(WindowRef window) {
+  for (QWindow* w : QGuiApplication::allWindows())
+    if (w->handle() && WindowRef(w->winId()) == window) return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<WindowRef> X11ActiveWindow::active() {
+  xcb_connection_t* c = x11::connection();
+  const xcb_window_t root = x11::rootWindow();
+  const xcb_atom_t prop = x11::atom(c, "_NET_ACTIVE_WINDOW");
+  if (!c || !root || prop == XCB_ATOM_NONE) return std::nullopt;
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, root, prop, XCB_ATOM_WINDOW, 0, 1), nullptr);
+  if (!r) return std::nullopt;
+  std::optional<WindowRef> out;
+  if (r->type == XCB_ATOM_WINDOW && r->format == 32 && xcb_get_property_value_length(r) >= 4) {
+    const auto id = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+    if (id != XCB_WINDOW_NONE) out = id;
+  }
+  std::free(r);
+  return out;
+}
+
+std::optional<WindowRef> X11ActiveWindow::other() {
+  const auto w = active();
+  if (!w || isOurs(*w)) return std::nullopt;
+  return w;
+}
+
+bool X11ActiveWindow::ours() {
+  const auto w = active();
+  return w && isOurs(*w);
+}
+
+void X11ActiveWindow::activate(WindowRef window) {
+  xcb_connection_t* c = x11::connection();
+  const xcb_window_t root = x11::rootWindow();
+  const xcb_atom_t type = x11::atom(c, "_NET_ACTIVE_WINDOW");
+  if (!c || !root || type == XCB_ATOM_NONE) return;
+  xcb_client_message_event_t ev = {};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = window;
+  ev.type = type;
+  ev.data.data32[0] = 2;  // source indication: a pager
+  ev.data.data32[1] = XCB_CURRENT_TIME;
+  ev.data.data32[2] = XCB_WINDOW_NONE;
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&ev));
+  xcb_flush(c);
+}
+
+}  // namespace pebra::platform
