@@ -8,6 +8,30 @@
 
 namespace pebra {
 
+namespace {
+// Texts equal texts, flags flags, and numbers numbers whatever their type
+// (QML hands numbers over as double, settings keep int).
+bool same(const QVariant& a, const QVariant& b) {
+  const auto kind = [](const QVariant& v) {
+    switch (v.typeId()) {
+      case QMetaType::QString: return 1;
+      case QMetaType::Bool: return 2;
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong:
+      case QMetaType::Double:
+      case QMetaType::Float: return 3;
+      default: return 0;
+    }
+  };
+  const int k = kind(a);
+  if (k == 0 || k != kind(b)) return false;
+  if (k == 3) return a.toDouble() == b.toDouble();
+  return a == b;
+}
+}  // namespace
+
 QVariantMap SettingsForm::option(const QString& text, const QVariant& value) {
   return {{QStringLiteral("text"), text}, {QStringLiteral("value"), value}};
 }
@@ -18,12 +42,7 @@ int SettingsForm::optionIndex(const QVariantList& options, const QVariant& value
   for (int i = 0; i < options.size(); ++i) {
     const QVariantMap o = options[i].toMap();
     if (o.value(QStringLiteral("divider")).toBool() || !o.contains(QStringLiteral("value"))) continue;
-    const QVariant v = o.value(QStringLiteral("value"));
-    // QML hands numbers over as double, settings keep int.
-    const bool numbers = v.canConvert<double>() && value.canConvert<double>() &&
-                         v.typeId() != QMetaType::QString && value.typeId() != QMetaType::QString &&
-                         v.typeId() != QMetaType::Bool && value.typeId() != QMetaType::Bool;
-    if (numbers ? v.toDouble() == value.toDouble() : v == value) return i;
+    if (same(o.value(QStringLiteral("value")), value)) return i;
   }
   return -1;
 }
