@@ -7,7 +7,7 @@ import Pebra.Settings
 ApplicationWindow {
     id: window
 
-    required property QtObject controller
+    required property SettingsWindowController controller
     required property SettingsView view
 
     color: palette.window

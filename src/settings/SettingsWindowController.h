@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWindow>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,8 @@ class AppSettings;
 // follows windowChanged()); closing it never ends the process.
 class SettingsWindowController : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("one for the process: SettingsWindowController::shared()")
   Q_PROPERTY(pebra::SettingsNav* nav READ navObject CONSTANT)
 
  public:

@@ -47,7 +47,7 @@ RowLayout {
             textFormat: Text.PlainText
             font.pixelSize: 13
             color: palette.windowText
-            wrapMode: Text.WordWrap
+            elide: Text.ElideRight
         }
         Text {
             Layout.fillWidth: true

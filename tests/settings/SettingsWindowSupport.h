@@ -63,8 +63,7 @@ class SettingsWindowFixture : public ::testing::Test {
   // Waits for an item of that name on the current page.
   QQuickItem* waitFor(const QString& name) const {
     QQuickItem* item = nullptr;
-    QTest::qWaitFor([&] { return (item = find(name)) != nullptr; }, kPatienceMs);
-    return item;
+    return QTest::qWaitFor([&] { return (item = find(name)) != nullptr; }, kPatienceMs) ? item : nullptr;
   }
   static void click(QQuickItem* item, QPointF at = {-1, -1}) {
     QQuickWindow* w = item->window();

@@ -69,7 +69,9 @@ TEST_F(SettingsWindowTest, WindowIsFixedTitledOnceAndAtItsLastPlace) {
   // The first window is centred on the screen; a later one comes back where
   // the last one closed.
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  if (!controller().origin()) EXPECT_EQ(w->geometry().center(), area.center());
+  if (!controller().origin()) {
+    EXPECT_LE((w->geometry().center() - area.center()).manhattanLength(), 2);  // rounding of odd sizes
+  }
   w->setPosition(120, 90);
   closeAndSettle();
   ASSERT_TRUE(controller().origin());
