@@ -23,7 +23,6 @@ FormRow {
             text: row.valueText
             textFormat: Text.PlainText
             font.pixelSize: 13
-            font.features: { "tnum": 1 }
             color: palette.windowText
         }
         Row {

@@ -12,6 +12,18 @@ FormPage {
 
     property QtObject stats: null
 
+    // A reading's headline text for the latest sample, redrawn with each
+    // one (the service publishes `now`: {reading: {value, …}}).
+    component LiveValue: Text {
+        required property string reading
+        required property QtObject stats
+        readonly property var latest: stats && stats.now ? stats.now[reading] : undefined
+        text: latest && latest.value !== undefined ? latest.value : ""
+        textFormat: Text.PlainText
+        font.pixelSize: 13
+        color: page.secondary
+    }
+
     FormSection {
         header: (L10n.revision, L10n.text("menuBar.show"))
         footer: (L10n.revision, L10n.text("menuBar.help"))
@@ -42,6 +54,15 @@ FormPage {
                             textFormat: Text.PlainText
                             font.pixelSize: 13
                             color: palette.windowText
+                        }
+                        Loader {
+                            anchors.verticalCenter: parent.verticalCenter
+                            active: page.stats !== null
+                            sourceComponent: LiveValue {
+                                objectName: "live." + readingRow.modelData.id
+                                reading: readingRow.modelData.id
+                                stats: page.stats
+                            }
                         }
                     }
                 }

@@ -191,6 +191,48 @@ TEST(MenuBarOptionsTest, SwitchingAReadingKeepsTheFixedOrder) {
 
 class MenuBarTabTest : public test::SettingsWindowFixture {};
 
+// A sampling service as the page reads it: `now`, per reading.
+class FakeStats : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QVariantMap now READ now NOTIFY nowChanged)
+
+ public:
+  QVariantMap now() const { return m_now; }
+  void publish(const QString& cpu) {
+    m_now = {{"cpu", QVariantMap{{"value", cpu}}}};
+    emit nowChanged();
+  }
+
+ signals:
+  void nowChanged();
+
+ private:
+  QVariantMap m_now;
+};
+
+TEST_F(MenuBarTabTest, LiveValuesFollowTheSamplesOnlyWithAService) {
+  const std::optional<PanelSources> before = controller().sources;
+  ASSERT_TRUE(open(std::nullopt, SettingsTab::menuBar));
+  ASSERT_TRUE(waitFor("reading.cpu"));
+  EXPECT_FALSE(find("live.cpu"));  // icon and title only
+  closeAndSettle();
+
+  FakeStats stats;
+  PanelSources sources;
+  sources.stats = &stats;
+  controller().sources = sources;
+  stats.publish("12%");
+  ASSERT_TRUE(open(std::nullopt, SettingsTab::menuBar));
+  QQuickItem* live = waitFor("live.cpu");
+  ASSERT_TRUE(live);
+  EXPECT_EQ(live->property("text").toString(), "12%");
+  stats.publish("47%");
+  EXPECT_EQ(live->property("text").toString(), "47%");
+  EXPECT_EQ(find("live.gpu")->property("text").toString(), "");
+  closeAndSettle();
+  controller().sources = before;
+}
+
 TEST_F(MenuBarTabTest, RowsAndTheGraphOptions) {
   UserDefaults::standard().setValue("pebra.lang", "en");
   settings().setMenuBarReadings({Reading::memory, Reading::cpu});
@@ -428,3 +470,5 @@ TEST_F(WindowsTabTest, ShortcutsSwitchHidesTheRows) {
 
 }  // namespace
 }  // namespace pebra
+
+#include "SettingsPagesTest.moc"
