@@ -28,7 +28,7 @@ void checkRanges(const AppSettings& s) {
   FUZZ_CHECK(std::isfinite(s.openHoverDelay()) && s.openHoverDelay() >= 0);
   FUZZ_CHECK(s.remindStand() >= 0 && s.remindStand() <= 240);
   FUZZ_CHECK(s.remindWater() >= 0 && s.remindWater() <= 240);
-  FUZZ_CHECK(s.remindSleep() >= -1 && s.remindSleep() <= 1439);
+  FUZZ_CHECK(s.remindSleep() >= -1 && s.remindSleep() <= 1560);  // bedtimes up to 2:00 the next morning
   FUZZ_CHECK(s.menuBarInterval() == 1 || s.menuBarInterval() == 2 || s.menuBarInterval() == 5);
   for (int m : s.pomodoroMinutes()) FUZZ_CHECK(m >= 1 && m <= 120);
   FUZZ_CHECK(s.notesTextSize() >= 12 && s.notesTextSize() <= 20);
