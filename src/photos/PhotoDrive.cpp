@@ -320,6 +320,7 @@ void PhotoDrive::loginEnded(std::optional<Failure> failure, quint64 generation) 
     setProblem(Problem::password);
   }
   m_loginRunning = false;
+  if (!failure) ++m_logins;
   const auto waiters = std::exchange(m_loginWaiters, {});
   for (const auto& waiter : waiters) waiter(failure);
 }
@@ -351,6 +352,7 @@ void PhotoDrive::send(const HttpsRequest& request, const std::shared_ptr<PhotoTa
 
 struct PhotoDrive::GetRun {
   HttpsRequest request;
+  quint64 logins = 0;  // renewals done when the request was sent
   std::shared_ptr<PhotoTask> task;
   bool renewed = false;
   std::function<void(Outcome)> done;
@@ -373,12 +375,15 @@ void PhotoDrive::get(const PhotoPath& path, bool fresh, std::function<void(Outco
 }
 
 void PhotoDrive::getTry(const std::shared_ptr<GetRun>& run) {
+  run->logins = m_logins;
   send(run->request, run->task, [this, run](std::optional<HttpsResponse> reply, bool cancelled) {
     if (cancelled) return run->done(Outcome::failed(Failure::cancellation()));
     if (!reply) return run->done(Outcome::failed(Failure::of(Problem::offline)));
     if (reply->status == 200) return run->done(Outcome::ok(std::move(reply->body)));
     if (reply->status == 401 && !run->renewed) {
       run->renewed = true;
+      // Sent before a renewal that has since ended: its cookie is there now.
+      if (run->logins != m_logins) return getTry(run);
       renew([this, run](std::optional<Failure> failure) {
         if (failure) return run->done(Outcome::failed(*failure));
         getTry(run);
@@ -391,6 +396,7 @@ void PhotoDrive::getTry(const std::shared_ptr<GetRun>& run) {
 
 struct PhotoDrive::PostRun {
   HttpsRequest request;
+  quint64 logins = 0;  // renewals done when the request was sent
   std::shared_ptr<PhotoTask> task;
   int attempt = 0;
   bool renewed = false;
@@ -419,6 +425,7 @@ void PhotoDrive::post(const PhotoPath& path, const QByteArray& body, const QByte
 }
 
 void PhotoDrive::postTry(const std::shared_ptr<PostRun>& run) {
+  run->logins = m_logins;
   send(run->request, run->task, [this, run](std::optional<HttpsResponse> reply, bool cancelled) {
     if (cancelled) return run->done(Outcome::failed(Failure::cancellation()));
     if (!reply) return postTransferFailed(run);
@@ -426,6 +433,10 @@ void PhotoDrive::postTry(const std::shared_ptr<PostRun>& run) {
     if (status == 200) return run->done(Outcome::ok(std::move(reply->body)));
     if (status == 401 && !run->renewed) {
       run->renewed = true;
+      if (run->logins != m_logins) {
+        if (run->task->cancelled()) return run->done(Outcome::failed(Failure::cancellation()));
+        return postTry(run);
+      }
       renew([this, run](std::optional<Failure> failure) {
         if (!failure) {
           if (run->task->cancelled()) return run->done(Outcome::failed(Failure::cancellation()));

@@ -287,6 +287,7 @@ class PhotoDrive : public QObject {
 
   // The running re-login and the callers waiting for it.
   bool m_loginRunning = false;
+  quint64 m_logins = 0;  // renewals that succeeded
   QList<std::function<void(std::optional<Failure>)>> m_loginWaiters;
 
   // Each sign-out starts a new session generation; results of an older one

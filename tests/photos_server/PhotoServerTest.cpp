@@ -216,6 +216,24 @@ TEST_F(ServerTest, RefusalsShareOneLoginAfterARelaunch) {
   EXPECT_EQ(lines.count("GET /api/files/v2/raw"), 4);
 }
 
+TEST_F(ServerTest, ARefusalArrivingAfterTheRenewalRetriesWithoutAnotherLogin) {
+  signIn();
+  relaunch();  // no session cookie now
+  // The raw file's refusal comes a second late, once the thumbnail's has renewed the session.
+  ASSERT_TRUE(server->script("/api/files/v2/raw", {QJsonObject{{"delay", 1}}}));
+  int done = 0, ok = 0;
+  for (const char* kind : {"raw", "thumbnail"}) {
+    drive->get(PhotoPath::item("v2", kind), true, [&](PhotoDrive::Outcome o) {
+      ++done;
+      ok += o.succeeded();
+    });
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done == 2; }, test::kPatienceMs));
+  EXPECT_EQ(ok, 2);
+  EXPECT_EQ(server->count("POST /api/login"), 2);  // the sign-in and one renewal
+  EXPECT_EQ(server->lines().count("GET /api/files/v2/raw"), 2);
+}
+
 TEST_F(ServerTest, RefusedTwiceIsAServerProblem) {
   signIn();
   ASSERT_TRUE(server->script("/api/files/v2/raw", {QJsonObject{{"status", 401}}, QJsonObject{{"status", 401}}}));
