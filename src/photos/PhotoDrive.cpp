@@ -14,6 +14,7 @@
 
 #include "alerts/NotchAlertCenter.h"
 #include "core/EnumNames.h"
+#include "core/Localization.h"
 #include "core/UserDefaults.h"
 #include "core/WorkQueue.h"
 #include "photos/PhotoPassword.h"
@@ -526,5 +527,26 @@ void PhotoDrive::refresh(bool now) {
 }
 
 void PhotoDrive::waitForFiles() { m_files.waitForDone(); }
+
+const QHash<QString, QString>& PhotoUpload::mimes() {
+  static const QHash<QString, QString> table = {
+      {QStringLiteral("jpg"), QStringLiteral("image/jpeg")},  {QStringLiteral("jpeg"), QStringLiteral("image/jpeg")},
+      {QStringLiteral("png"), QStringLiteral("image/png")},   {QStringLiteral("gif"), QStringLiteral("image/gif")},
+      {QStringLiteral("webp"), QStringLiteral("image/webp")}, {QStringLiteral("heic"), QStringLiteral("image/heic")},
+      {QStringLiteral("heif"), QStringLiteral("image/heif")}, {QStringLiteral("mov"), QStringLiteral("video/quicktime")},
+      {QStringLiteral("mp4"), QStringLiteral("video/mp4")},   {QStringLiteral("m4v"), QStringLiteral("video/x-m4v")},
+  };
+  return table;
+}
+
+void PhotoDrive::upload(const QList<QUrl>&) {
+  if (!m_signedIn) {
+    if (m_alerts)
+      m_alerts->post(NotchAlert::make(QStringLiteral("lock.fill"), L(QStringLiteral("upload.signIn")), QString(),
+                                      NotchAlert::Tint::orange),
+                     5);
+    return;
+  }
+}
 
 }  // namespace pebra

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCache>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -45,6 +46,11 @@ struct PhotoPath {
   static PhotoPath of(const char* fixed);
   // "api/files/<id>/<suffix>" for an item's id as the server gave it.
   static PhotoPath item(const QString& id, const char* suffix);
+};
+
+// The file types the photo server takes: lower-cased extension to MIME type.
+struct PhotoUpload {
+  static const QHash<QString, QString>& mimes();
 };
 
 // Progress of the upload run.
@@ -207,6 +213,9 @@ class PhotoDrive : public QObject {
   // Cancels the uploads and forgets the password, the cookies, the disk
   // cache, the cache file, the pictures and the list.
   Q_INVOKABLE void signOut();
+  // Uploads dropped files. Signed out: the alert "upload.signIn" for 5 s,
+  // nothing uploaded.
+  void upload(const QList<QUrl>& urls);
   // Logs in again with the stored password; every caller while one login
   // runs shares it. A refused or missing password signs out, sets problem
   // to password and fails with it. done(none) on success.

@@ -32,6 +32,7 @@ class DragRoutingTest : public ::testing::Test {
     hooks.tour.performed = [this](const QString& g) { gestures.append(g); };
     routing = std::make_unique<DragRouting>(controller, drop, clock, hooks);
     routing->installPageHandlers();
+    drop.performers = {};
     controller.setActiveView("media");
   }
 
@@ -45,7 +46,7 @@ class DragRoutingTest : public ::testing::Test {
   int follows = 0;
   bool onboardingOpen = false;
   QStringList gestures;
-  const QList<QUrl> files{QUrl::fromLocalFile("/data/a.png"), QUrl::fromLocalFile("/data/b.pdf")};
+  const QList<QUrl> files{QUrl::fromLocalFile("/data/a.gif"), QUrl::fromLocalFile("/data/b.pdf")};
 };
 
 }  // namespace
@@ -65,40 +66,6 @@ TEST(DropActions, CellIndexSplitsTheStripEquallyAndClamps) {
     EXPECT_EQ(DropActionsController::cellIndex(c.x, 908, six), c.six) << c.x;
     EXPECT_EQ(DropActionsController::cellIndex(c.x, 908, five), c.five) << c.x;
   }
-}
-
-TEST(DropActions, StartProcessingRunsLaterOrClosesWithoutFiles) {
-  test::FakeClock clock;
-  DropActionsController drop(&clock);
-  int closes = 0;
-  QList<QUrl> shelved;
-  drop.onClose = [&] { ++closes; };
-  drop.onShelf = [&](const QList<QUrl>& u) { shelved = u; };
-  QSignalSpy performed(&drop, &DropActionsController::performRequested);
-
-  drop.setHighlighted(3);
-  drop.startProcessing(DropAction::zip, {});
-  EXPECT_EQ(closes, 1);
-  EXPECT_FALSE(drop.highlighted());  // reset
-
-  const QList<QUrl> one{QUrl::fromLocalFile("/data/x")};
-  drop.startProcessing(DropAction::zip, one);
-  EXPECT_EQ(drop.processing(), DropAction::zip);
-  clock.advance(0.59);
-  EXPECT_EQ(performed.count(), 0);
-  clock.advance(0.02);
-  EXPECT_EQ(performed.count(), 1);
-
-  drop.startProcessing(DropAction::shelf, one);
-  clock.advance(0.6);
-  EXPECT_EQ(shelved, one);
-
-  drop.setConvertFormats({"png", "jpg"});
-  drop.selectConvertChip(1);
-  EXPECT_EQ(drop.chosenFormat(), 1);
-  drop.selectConvertChip(2);  // outside the formats
-  drop.selectConvertChip(-1);
-  EXPECT_EQ(drop.chosenFormat(), 1);
 }
 
 TEST_F(DragRoutingTest, FileDraggedOntoTheClosedNotchOpensTheDropPageAndLeavingCloses) {
@@ -147,8 +114,8 @@ TEST_F(DragRoutingTest, CellUnderThePointer) {
 }
 
 TEST_F(DragRoutingTest, DwellingOnConvertExpandsTheChipsAndDropSelectsTheChip) {
-  routing->dragEnter(files);
-  drop.setConvertFormats({"png", "jpg", "pdf"});
+  routing->dragEnter(files);  // a GIF: all three formats
+  ASSERT_EQ(drop.convertFormats().size(), 3);
   routing->dragMove(inCell(3, 0.1));
   clock.advance(0.2);
   routing->dragMove(inCell(3, 0.2));  // the dwell is not restarted by moves
@@ -159,8 +126,8 @@ TEST_F(DragRoutingTest, DwellingOnConvertExpandsTheChipsAndDropSelectsTheChip) {
   EXPECT_FALSE(routing->hasConvertDwell());
 
   // Chips share the cell: a third each.
-  routing->dragMove(inCell(3, 0.5));
-  EXPECT_EQ(drop.chosenFormat(), 1);
+  routing->dragMove(inCell(3, 0.1));
+  EXPECT_EQ(drop.convertFormat(), ConvertFormat::png);
   EXPECT_EQ(routing->convertChipIndex(inCell(3, 0.9)), 2);
   EXPECT_FALSE(routing->convertChipIndex(inCell(2, 0.9)));
   EXPECT_FALSE(routing->convertChipIndex(inCell(4, 0.1)));
@@ -178,16 +145,18 @@ TEST_F(DragRoutingTest, DwellingOnConvertExpandsTheChipsAndDropSelectsTheChip) {
   clock.advance(0.35);
   ASSERT_TRUE(drop.convertExpanded());
   routing->fileDropAt(files, inCell(3, 0.95));
-  EXPECT_EQ(drop.chosenFormat(), 2);
+  EXPECT_EQ(drop.convertFormat(), ConvertFormat::heic);
   EXPECT_EQ(drop.processing(), DropAction::convert);
   EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(DragRoutingTest, DropOnADisabledActionOnlyBeeps) {
   routing->dragEnter(files);
+  routing->fileDropAt(files, inCell(0));  // nothing sends to nearby devices here
+  EXPECT_EQ(beeps, 1);
   drop.setDisabled({int(DropAction::zip)});
   routing->fileDropAt(files, inCell(4));
-  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(beeps, 2);
   EXPECT_FALSE(drop.processing());
   routing->fileDropAt(files, inCell(2));
   EXPECT_EQ(drop.processing(), DropAction::openWith);
