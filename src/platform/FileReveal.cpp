@@ -9,11 +9,12 @@
 
 namespace pebra::platform {
 
+FileManagerReveal::FileManagerReveal() : m_bus(QDBusConnection::sessionBus()) {}
+
 void FileManagerReveal::reveal(const QUrl& file) {
   if (!file.isLocalFile()) return;
   const QUrl folder = QUrl::fromLocalFile(QFileInfo(file.toLocalFile()).absolutePath());
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) {
+  if (!m_bus.isConnected()) {
     Urls::get().open(folder);
     return;
   }
@@ -21,7 +22,7 @@ void FileManagerReveal::reveal(const QUrl& file) {
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
   call << QStringList{file.toString(QUrl::FullyEncoded)} << QString();
-  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kTimeoutMs), this);
+  auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kTimeoutMs), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, folder] {
     watcher->deleteLater();
     if (watcher->isError()) Urls::get().open(folder);

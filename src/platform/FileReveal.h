@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QUrl>
 
@@ -23,7 +24,12 @@ class FileManagerReveal : public QObject, public FileReveal {
 
  public:
   static constexpr int kTimeoutMs = 5000;
+  FileManagerReveal();  // on the session bus
+  explicit FileManagerReveal(const QDBusConnection& bus) : m_bus(bus) {}
   void reveal(const QUrl& file) override;
+
+ private:
+  QDBusConnection m_bus;
 };
 
 using Reveal = Facility<FileReveal, FileManagerReveal>;
