@@ -90,9 +90,13 @@ Item {
                                     opacity: cell.c.running ? 0 : 1
                                     Behavior on opacity { NumberAnimation { duration: 150 } }
                                     property real bounce: 1
-                                    scale: (cell.c.lit ? 1.18 : 1) * bounce
-                                    Behavior on scale {
-                                        SpringAnimation { spring: 5.5; damping: 0.35; mass: 0.12; epsilon: 0.002 }
+                                    scale: cell.c.lit ? 1.18 : 1
+                                    SpringBehavior on scale { response: 0.3; dampingFraction: 0.55; epsilon: 0.002 }
+                                    transform: Scale {
+                                        origin.x: symbol.width / 2
+                                        origin.y: symbol.height / 2
+                                        xScale: symbol.bounce
+                                        yScale: symbol.bounce
                                     }
                                     readonly property bool lit: !!cell.c.lit
                                     readonly property string shape: cell.c.icon || ""
@@ -177,10 +181,14 @@ Item {
                                         name: chip.modelData.icon
                                         size: 22
                                         color: Qt.rgba(1, 1, 1, chip.selected ? 1 : 0.55)
-                                        scale: chip.selected ? 1.18 * pulse : 1
+                                        scale: chip.selected ? 1.18 : 1
                                         property real pulse: 1
-                                        Behavior on scale {
-                                            SpringAnimation { spring: 5.5; damping: 0.35; mass: 0.12; epsilon: 0.002 }
+                                        SpringBehavior on scale { response: 0.3; dampingFraction: 0.55; epsilon: 0.002 }
+                                        transform: Scale {
+                                            origin.x: chipSymbol.width / 2
+                                            origin.y: chipSymbol.height / 2
+                                            xScale: chipSymbol.pulse
+                                            yScale: chipSymbol.pulse
                                         }
                                         SequentialAnimation on pulse {
                                             running: chip.selected && chip.visible

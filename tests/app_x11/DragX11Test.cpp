@@ -5,18 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDrag>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMimeData>
-#include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <QTimer>
-#include <cstdio>
 
 #include "app/AppDelegate.h"
 #include "app/DragRouting.h"
@@ -26,37 +21,13 @@
 #include "shelf/DropActionsController.h"
 #include "shelf/NotchDropWindow.h"
 #include "support/PebraUnderX.h"
+#include "support/XDragHelpers.h"
 #include "support/TestEnv.h"
 
 using namespace pebra;
 using namespace pebra::test;
 
 namespace {
-
-bool xte(const QString& command) {
-  QProcess p;
-  p.start(QStringLiteral("xte"), {command});
-  return p.waitForFinished(kPatienceMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// Moves in small steps, as a hand would, letting the event loop turn.
-void glide(QPoint from, QPoint to, int steps = 8) {
-  for (int i = 1; i <= steps; ++i) {
-    const QPoint p = from + (to - from) * i / steps;
-    xte(QStringLiteral("mousemove %1 %2").arg(p.x()).arg(p.y()));
-    waitUntil([] { return false; }, 30);
-  }
-}
-
-// This program again, running one test.
-QProcess* runSelf(const QString& test, const QProcessEnvironment& env) {
-  auto* p = new QProcess;
-  p->setProcessEnvironment(env);
-  p->setProcessChannelMode(QProcess::MergedChannels);
-  p->start(QCoreApplication::applicationFilePath(),
-           {QStringLiteral("--gtest_filter=") + test, QStringLiteral("--gtest_also_run_disabled_tests")});
-  return p;
-}
 
 // Runs the scenario named `how` ("leave" or "lose-source") in a child on an
 // X server of its own.
@@ -89,19 +60,7 @@ TEST(DragX11, ADragWhoseSourceDiesStopsHoldingThePanel) { runScenario("lose-sour
 TEST(DragSource, DISABLED_Perform) {
   const QString file = qEnvironmentVariable("PEBRA_DRAG_FILE");
   if (file.isEmpty()) GTEST_SKIP() << "run by the drag scenario only";
-  QObject source;
-  auto* drag = new QDrag(&source);
-  auto* mime = new QMimeData;
-  mime->setUrls({QUrl::fromLocalFile(file)});
-  drag->setMimeData(mime);
-  QPixmap icon(24, 24);
-  icon.fill(Qt::blue);
-  drag->setPixmap(icon);
-  QTimer::singleShot(0, [] {
-    std::fputs("dragging\n", stdout);
-    std::fflush(stdout);
-  });
-  drag->exec(Qt::CopyAction);
+  performFileDrag({QUrl::fromLocalFile(file)});
 }
 
 // The scenario, on the X server the parent started.

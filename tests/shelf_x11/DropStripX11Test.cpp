@@ -1,0 +1,199 @@
+// Real drags of files onto the notch, on an X server of the test's own with
+// openbox: the delegate runs in a child copy of this program, a second copy
+// is the drag source, and the pointer moves by XTest. Screenshots of the
+// strip, the format chips and a running cell go to the shots folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include "app/AppDelegate.h"
+#include "core/UserDefaults.h"
+#include "notch/NotchController.h"
+#include "notch/surface/NotchWindow.h"
+#include "platform/Bell.h"
+#include "platform/FileReveal.h"
+#include "shelf/DropActionsController.h"
+#include "shelf/FileWorker.h"
+#include "shelf/NotchDropWindow.h"
+#include "support/FakeBell.h"
+#include "support/FakeReveal.h"
+#include "support/PebraUnderX.h"
+#include "support/XDragHelpers.h"
+
+using namespace pebra;
+using namespace pebra::test;
+
+namespace {
+
+// A 1512-wide screen: the strip starts at 756 - 490 + 36 = 302, and the five
+// cells are 908 / 5 = 181.6 wide.
+constexpr int kStripLeft = 302;
+constexpr double kCell = 908.0 / 5;
+constexpr int kRowY = 90;  // inside the row of cells
+QPoint inCell(int k, double frac = 0.5) { return {int(kStripLeft + (k + frac) * kCell), kRowY}; }
+
+// The whole screen, as the user sees it, into the shots folder.
+void shoot(const QString& name) {
+  QProcess import;
+  import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shotsDir() + "/" + name});
+  import.waitForFinished(kPatienceMs);
+}
+
+// Starts a drag of `files` from `far`, with the button held there.
+std::unique_ptr<QProcess> startDrag(const QStringList& files, QPoint far) {
+  xte(QStringLiteral("mousemove %1 %2").arg(far.x()).arg(far.y()));
+  xte(QStringLiteral("mousedown 1"));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("PEBRA_DROP_SCENARIO"));
+  env.insert(QStringLiteral("PEBRA_DRAG_FILES"), files.join('\n'));
+  std::unique_ptr<QProcess> source(runSelf(QStringLiteral("DropDragSource.DISABLED_Perform"), env));
+  QByteArray said;
+  waitUntil(
+      [&] {
+        said += source->readAll();
+        return said.contains("dragging\n");
+      },
+      10000);
+  waitUntil([] { return false; }, 300);
+  return source;
+}
+
+// Keeps the pointer alive by a pixel until pred holds (drag positions come
+// only with motion).
+bool nudgeUntil(QPoint at, const std::function<bool()>& pred) {
+  for (int i = 0; i < 20; ++i) {
+    if (waitUntil(pred, 400)) return true;
+    xte(QStringLiteral("mousemove %1 %2").arg(at.x() + (i % 2 ? 0 : 1)).arg(at.y()));
+  }
+  return pred();
+}
+
+}  // namespace
+
+TEST(DropStripX11, ThreePngsConvertToJpgAndTheNearbyCellBeeps) {
+  for (const char* tool : {"xte", "Xvfb", "openbox", "import"})
+    if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " missing";
+  auto x = OwnXServer::xvfb(QStringLiteral("1512x982"));
+  ASSERT_TRUE(x->ok());
+  ASSERT_TRUE(x->whiteDesktop({1512, 982}));
+  Openbox wm(*x, false);
+  ASSERT_TRUE(wm.running());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), x->display());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("PEBRA_DROP_SCENARIO"), QStringLiteral("run"));
+  env.insert(QStringLiteral("PEBRA_SHOTS_DIR"), shotsDir());
+  std::unique_ptr<QProcess> child(runSelf(QStringLiteral("DropStripScenario.DISABLED_Run"), env));
+  ASSERT_TRUE(child->waitForFinished(120000));
+  const QString out = QString::fromLocal8Bit(child->readAll());
+  EXPECT_EQ(child->exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+}
+
+// The drag source: drags the files of PEBRA_DRAG_FILES (one per line).
+TEST(DropDragSource, DISABLED_Perform) {
+  const QString files = qEnvironmentVariable("PEBRA_DRAG_FILES");
+  if (files.isEmpty()) GTEST_SKIP() << "run by the drop scenario only";
+  QList<QUrl> urls;
+  for (const QString& f : files.split('\n')) urls.append(QUrl::fromLocalFile(f));
+  performFileDrag(urls);
+}
+
+// The scenario, on the X server the parent started.
+TEST(DropStripScenario, DISABLED_Run) {
+  if (qEnvironmentVariable("PEBRA_DROP_SCENARIO").isEmpty()) GTEST_SKIP() << "run by DropStripX11 only";
+  UserDefaults::standard().setValue(QStringLiteral("welcomeSeen"), true);
+  auto bellOwned = std::make_unique<FakeBell>();
+  FakeBell* bell = bellOwned.get();
+  platform::SystemBell::install(std::move(bellOwned));
+  auto revealOwned = std::make_unique<FakeReveal>();
+  FakeReveal* reveal = revealOwned.get();
+  platform::Reveal::install(std::move(revealOwned));
+
+  const QString folder = tempRoot() + "/pictures";
+  QDir().mkpath(folder);
+  QStringList pngs;
+  for (const char* name : {"a.png", "b.png", "c.png"}) {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    pngs << folder + "/" + name;
+    ASSERT_TRUE(image.save(pngs.last()));
+  }
+
+  AppDelegate::Environment appEnv;
+  appEnv.adapterProgram = QString();
+  appEnv.handleTerminateSignal = false;
+  AppDelegate app(appEnv);
+  app.applicationDidFinishLaunching();
+  ASSERT_TRUE(app.window() && app.dropWindow());
+  ASSERT_TRUE(waitUntil([&] { return app.window()->isExposed() && app.dropWindow()->isExposed(); }, kPatienceMs));
+  app.controller().setActiveView(QStringLiteral("media"));
+  DropActionsController& drop = app.dropActions();
+  ASSERT_EQ(drop.shown().size(), 5);  // no photo server
+
+  const QPoint far(200, 600);
+  const QPoint onNotch(QGuiApplication::primaryScreen()->geometry().center().x() + 1, 10);
+  {
+    auto source = startDrag(pngs, far);
+    glide(far, onNotch);
+    ASSERT_TRUE(waitUntil([&] { return app.controller().activeView() == QLatin1String("dropActions"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return app.window()->drawnRegion().contains(inCell(1)); }, 5000));
+
+    // The strip, the shelf cell lit.
+    glide(onNotch, inCell(1));
+    ASSERT_TRUE(nudgeUntil(inCell(1), [&] { return drop.highlighted() == int(DropAction::shelf); }));
+    EXPECT_EQ(drop.disabled(), (QSet<int>{int(DropAction::airdrop)}));
+    waitUntil([] { return false; }, 400);
+    shoot("drop-strip.png");
+
+    // Resting on convert: after 0.35 s its chips, JPG and HEIC.
+    glide(inCell(1), inCell(3, 0.25), 4);
+    ASSERT_TRUE(nudgeUntil(inCell(3, 0.25), [&] { return drop.highlighted() == int(DropAction::convert); }));
+    ASSERT_TRUE(waitUntil([&] { return drop.convertExpanded(); }, 5000));
+    EXPECT_EQ(drop.convertFormatNames(), (QStringList{"JPG", "HEIC"}));
+    waitUntil([] { return false; }, 400);
+    shoot("drop-chips.png");
+
+    // Dropped on the JPG chip: the running cell, then three JPGs beside.
+    xte(QStringLiteral("mouseup 1"));
+    ASSERT_TRUE(waitUntil([&] { return drop.processing() == DropAction::convert; }, 5000))
+        << "beeps " << bell->beeps << " open " << app.controller().isOpen() << " view "
+        << app.controller().activeView().toStdString() << " highlighted " << drop.highlightedOrNone()
+        << " files " << QDir(folder).entryList(QDir::Files).join(',').toStdString() << " source "
+        << source->readAll().right(3000).toStdString();
+    waitUntil([] { return false; }, 250);  // the spinner's fade-in; the run starts 0.6 s after the drop
+    shoot("drop-running.png");
+    EXPECT_EQ(drop.convertFormat(), ConvertFormat::jpg);
+    ASSERT_TRUE(waitUntil(
+        [&] { return !drop.processing() && FileWorker::shared().idle() && !reveal->revealed.isEmpty(); }, kPatienceMs));
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+      EXPECT_EQ(QImage(folder + "/" + name).size(), QSize(64, 48)) << name;
+    EXPECT_EQ(reveal->revealed, QList<QUrl>{QUrl::fromLocalFile(folder + "/a.jpg")});
+    EXPECT_EQ(bell->beeps, 0);
+    EXPECT_TRUE(source->waitForFinished(kPatienceMs));
+    ASSERT_TRUE(waitUntil([&] { return !app.controller().isOpen(); }, kPatienceMs));
+  }
+  {
+    // Dropped on the cell that sends to nearby devices: a beep, nothing else.
+    auto source = startDrag(pngs, far);
+    glide(far, onNotch);
+    ASSERT_TRUE(waitUntil([&] { return app.controller().activeView() == QLatin1String("dropActions"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return app.window()->drawnRegion().contains(inCell(0)); }, 5000));
+    glide(onNotch, inCell(0));
+    ASSERT_TRUE(nudgeUntil(inCell(0), [&] { return drop.highlighted() == int(DropAction::airdrop); }));
+    xte(QStringLiteral("mouseup 1"));
+    ASSERT_TRUE(waitUntil([&] { return bell->beeps == 1; }, 5000));
+    EXPECT_FALSE(drop.processing());
+    EXPECT_TRUE(source->waitForFinished(kPatienceMs));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 6);
+  }
+  UserDefaults::standard().remove(QStringLiteral("welcomeSeen"));
+  platform::SystemBell::reset();
+  platform::Reveal::reset();
+}
