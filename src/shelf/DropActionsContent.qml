@@ -8,7 +8,7 @@ import Pebra.Shelf
 // running, the chips, the texts) and tracks no pointer of its own.
 Item {
     id: page
-    property var controller: null
+    property DropActionsController controller: null
     readonly property var cells: controller ? (L10n.revision, controller.cells) : []
     readonly property var chips: controller ? controller.chips : []
 

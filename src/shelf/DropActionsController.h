@@ -39,7 +39,7 @@ QString subtitle(DropAction action, bool signedIn);
 // action being run, and how each cell is drawn. Main thread only.
 class DropActionsController : public QObject {
   Q_OBJECT
-  QML_NAMED_ELEMENT(DropActionsControllerType)
+  QML_ELEMENT
   QML_UNCREATABLE("made in C++")
   // -1 while no cell is highlighted.
   Q_PROPERTY(int highlighted READ highlightedOrNone NOTIFY highlightedChanged)
