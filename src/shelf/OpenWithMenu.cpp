@@ -1,6 +1,9 @@
 #include "shelf/OpenWithMenu.h"
 
 #include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 #include <QMimeDatabase>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -85,8 +88,15 @@ void OpenWithMenu::popUp() {
   if (place) {
     place(*m_window);
   } else {
+    // At the pointer, kept on its screen.
     const QPoint p = QCursor::pos();
-    m_window->setPosition(p);
+    QRect shown(p, m_window->size());
+    if (const QScreen* screen = QGuiApplication::screenAt(p)) {
+      const QRect area = screen->availableGeometry();
+      shown.moveRight(std::min(shown.right(), area.right()));
+      shown.moveBottom(std::min(shown.bottom(), area.bottom()));
+    }
+    m_window->setPosition(shown.topLeft());
   }
   m_window->show();
   m_window->raise();
