@@ -176,7 +176,8 @@ TEST(DropStripScenario, DISABLED_Run) {
       EXPECT_EQ(QImage(folder + "/" + name).size(), QSize(64, 48)) << name;
     EXPECT_EQ(reveal->revealed, QList<QUrl>{QUrl::fromLocalFile(folder + "/a.jpg")});
     EXPECT_EQ(bell->beeps, 0);
-    EXPECT_TRUE(source->waitForFinished(kPatienceMs));
+    // The event loop turns meanwhile: the source waits for the drop to be finished.
+    EXPECT_TRUE(waitUntil([&] { return source->state() == QProcess::NotRunning; }, kPatienceMs));
     ASSERT_TRUE(waitUntil([&] { return !app.controller().isOpen(); }, kPatienceMs));
   }
   {
@@ -190,7 +191,8 @@ TEST(DropStripScenario, DISABLED_Run) {
     xte(QStringLiteral("mouseup 1"));
     ASSERT_TRUE(waitUntil([&] { return bell->beeps == 1; }, 5000));
     EXPECT_FALSE(drop.processing());
-    EXPECT_TRUE(source->waitForFinished(kPatienceMs));
+    // The event loop turns meanwhile: the source waits for the drop to be finished.
+    EXPECT_TRUE(waitUntil([&] { return source->state() == QProcess::NotRunning; }, kPatienceMs));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 6);
   }
   UserDefaults::standard().remove(QStringLiteral("welcomeSeen"));
