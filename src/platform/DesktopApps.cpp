@@ -1,7 +1,6 @@
 #include "platform/DesktopApps.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QStandardPaths>
@@ -13,12 +12,9 @@ namespace pebra::platform {
 std::optional<DesktopApp> LinuxDesktopApps::find(const QString& id) const {
   const auto path = DesktopEntries::locate(id, DesktopEntries::searchDirectories());
   if (!path) return std::nullopt;
-  QFile f(*path);
-  if (!f.open(QIODevice::ReadOnly) || f.size() > 1024 * 1024) return std::nullopt;
-  const QByteArray data = f.readAll();
-  const auto entry = DesktopEntries::parse(data);
+  const auto entry = DesktopEntries::read(*path);
   if (!entry || entry->hidden || entry->type != QLatin1String("Application")) return std::nullopt;
-  return DesktopApp{entry->name, iconOf(data)};
+  return DesktopApp{entry->name, entry->icon};
 }
 
 void useIconThemeFallback() {
@@ -43,24 +39,8 @@ void useIconThemeFallback() {
 }
 
 QString LinuxDesktopApps::iconOf(const QByteArray& entry) {
-  // The same group rules as DesktopEntries::parse: the first [Desktop Entry]
-  // group, the first of a repeated key.
-  bool inMain = false;
-  for (QString line : QString::fromUtf8(entry).split(QLatin1Char('\n'))) {
-    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    const QString t = line.trimmed();
-    if (t.isEmpty() || t.startsWith(QLatin1Char('#'))) continue;
-    if (t.startsWith(QLatin1Char('['))) {
-      if (inMain) break;
-      inMain = t == QLatin1String("[Desktop Entry]");
-      continue;
-    }
-    if (!inMain) continue;
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq > 0 && line.left(eq).trimmed() == QLatin1String("Icon"))
-      return DesktopEntries::unescape(line.mid(eq + 1).trimmed());
-  }
-  return {};
+  const auto parsed = DesktopEntries::parse(entry);
+  return parsed ? parsed->icon : QString();
 }
 
 }  // namespace pebra::platform
