@@ -23,6 +23,7 @@ PACKAGES=(
   pulseaudio mpv mpv-mpris playerctl sox stress-ng faketime
   libheif-dev libheif-examples libarchive-dev zip
   apertium apertium-eng-spa libcld2-dev at-spi2-core zenity xclip fonts-tlwg-loma-otf fonts-lohit-deva
+  qt6-image-formats-plugins
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <cmath>
 
 #include "alerts/BluetoothManager.h"
@@ -30,6 +31,7 @@
 #include "services/CalendarManager.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsWindowController.h"
+#include "shelf/ClipboardManager.h"
 #include "shelf/DropActionsController.h"
 #include "snapping/SnapController.h"
 #include "snapping/SnapHotkeys.h"
@@ -84,6 +86,14 @@ AppDelegate::AppDelegate(Environment env)
     m_calendar = std::make_unique<CalendarManager>(std::move(calendar));
   }
   step(QStringLiteral("create CalendarManager"));
+  {
+    ClipboardManager::Environment clipboard;
+    clipboard.frontmost = m_env.frontmost;
+    clipboard.now = m_env.now;
+    m_clipboard = std::make_unique<ClipboardManager>(QGuiApplication::clipboard(), UserDefaults::standard(),
+                                                     std::move(clipboard));
+  }
+  step(QStringLiteral("create ClipboardManager"));
 
   // Files and windows dragged onto the notch.
   QPointer<AppDelegate> self(this);
@@ -199,6 +209,7 @@ void AppDelegate::applicationDidFinishLaunching() {
   m_sources.calendar = m_calendar.get();
   m_sources.bluetooth = m_bluetooth.get();
   m_sources.translate = m_translate.get();
+  m_sources.clipboard = m_clipboard.get();
   SettingsWindowController::shared().sources = m_sources;
   step(QStringLiteral("launch sources"));
 
@@ -303,6 +314,8 @@ void AppDelegate::applicationDidFinishLaunching() {
   };
   m_calendar->start();
   step(QStringLiteral("launch calendar"));
+  m_clipboard->start();
+  step(QStringLiteral("launch clipboard"));
 
   m_windows->observeScreens();
   observeMenus();

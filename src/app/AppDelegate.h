@@ -21,6 +21,7 @@ class AppSettings;
 class ArtworkColor;
 class BluetoothManager;
 class CalendarManager;
+class ClipboardManager;
 class DropActionsController;
 class MenuTracker;
 class NotchAlertCenter;
@@ -38,6 +39,7 @@ class TranslateModel;
 class WindowDrag;
 
 namespace platform {
+class FrontmostApp;
 class CalendarStore;
 class PointerMonitor;
 class TerminateSignal;
@@ -69,6 +71,7 @@ class AppDelegate : public QObject {
     TourGestures tour;                    // the onboarding tour
     std::function<QDateTime()> now;       // the wall clock when none
     QuickTranslateController::Environment quickTranslate;  // the keyboard, selection and clocks of quick translate
+    platform::FrontmostApp* frontmost = nullptr;  // the frontmost application's window (not owned); X11's when none
   };
 
   AppDelegate();
@@ -104,6 +107,7 @@ class AppDelegate : public QObject {
   BluetoothManager& bluetooth() { return *m_bluetooth; }
   TranslateModel& translate() { return *m_translate; }
   CalendarManager& calendar() { return *m_calendar; }
+  ClipboardManager& clipboard() { return *m_clipboard; }
   QuickTranslateController& quickTranslate() { return *m_quickTranslate; }
   // Created on first use.
   NotchAlertCenter& alerts();
@@ -163,6 +167,7 @@ class AppDelegate : public QObject {
 
   SamplingNeeds* m_systemStats = nullptr;
   std::unique_ptr<CalendarManager> m_calendar;
+  std::unique_ptr<ClipboardManager> m_clipboard;
 
   std::unique_ptr<platform::TerminateSignal> m_sigterm;
   std::unique_ptr<MenuTracker> m_menus;

@@ -8,6 +8,7 @@ namespace pebra {
 
 class BluetoothManager;
 class CalendarManager;
+class ClipboardManager;
 class NotchAlertCenter;
 class NowPlayingManager;
 class PomodoroManager;
@@ -15,8 +16,7 @@ class TranslateModel;
 
 // The long-lived managers handed to the panel's pages, the widgets and the
 // settings and onboarding windows, each by its type; the to-do list, the
-// notes, the system readings, screen time and the clipboard as plain
-// objects. `alerts` is absent in the bundle the root view hands to pages.
+// notes, the system readings and screen time as plain objects. `alerts` is absent in the bundle the root view hands to pages.
 struct PanelSources {
   Q_GADGET
   Q_MOC_INCLUDE("alerts/BluetoothManager.h")
@@ -24,6 +24,7 @@ struct PanelSources {
   Q_MOC_INCLUDE("media/NowPlayingManager.h")
   Q_MOC_INCLUDE("productivity/PomodoroManager.h")
   Q_MOC_INCLUDE("services/CalendarManager.h")
+  Q_MOC_INCLUDE("shelf/ClipboardManager.h")
   Q_MOC_INCLUDE("translate/TranslateModel.h")
   Q_PROPERTY(pebra::CalendarManager* calendar MEMBER calendar)
   Q_PROPERTY(pebra::NowPlayingManager* nowPlaying MEMBER nowPlaying)
@@ -34,7 +35,7 @@ struct PanelSources {
   Q_PROPERTY(QObject* screenTime MEMBER screenTime)
   Q_PROPERTY(pebra::BluetoothManager* bluetooth MEMBER bluetooth)
   Q_PROPERTY(pebra::TranslateModel* translate MEMBER translate)
-  Q_PROPERTY(QObject* clipboard MEMBER clipboard)
+  Q_PROPERTY(pebra::ClipboardManager* clipboard MEMBER clipboard)
   Q_PROPERTY(pebra::NotchAlertCenter* alerts MEMBER alerts)
 
  public:
@@ -47,7 +48,7 @@ struct PanelSources {
   QObject* screenTime = nullptr;       // ScreenTimeManager
   BluetoothManager* bluetooth = nullptr;
   TranslateModel* translate = nullptr;
-  QObject* clipboard = nullptr;        // ClipboardManager
+  ClipboardManager* clipboard = nullptr;
   NotchAlertCenter* alerts = nullptr;  // optional
 
   // The same bundle without the alert centre.

@@ -99,16 +99,53 @@ std::optional<DesktopEntry> DesktopEntries::parse(const QByteArray& data) {
     const QString value = unescape(line.mid(eq + 1).trimmed());
     if (seen.contains(key)) continue;  // the first of a repeated key counts
     seen.insert(key);
+    if (key.startsWith(QLatin1String("Name[")) && key.endsWith(QLatin1Char(']'))) {
+      const QString locale = key.mid(5, key.size() - 6);
+      if (!locale.isEmpty()) entry.localizedNames.insert(locale, value);
+      continue;
+    }
     if (key == QStringLiteral("Type")) entry.type = value;
     else if (key == QStringLiteral("Name")) entry.name = value;
     else if (key == QStringLiteral("Exec")) entry.exec = value;
     else if (key == QStringLiteral("Path")) entry.path = value;
     else if (key == QStringLiteral("Icon")) entry.icon = value;
+    else if (key == QStringLiteral("StartupWMClass")) entry.startupWMClass = value;
     else if (key == QStringLiteral("Hidden")) entry.hidden = value == QStringLiteral("true");
     else if (key == QStringLiteral("NoDisplay")) entry.noDisplay = value == QStringLiteral("true");
   }
   if (!seenMain) return std::nullopt;
   return entry;
+}
+
+QString DesktopEntry::nameFor(const QString& locale) const {
+  if (localizedNames.isEmpty()) return name;
+  QString rest = locale;
+  QString modifier;
+  const qsizetype at = rest.indexOf(QLatin1Char('@'));
+  if (at >= 0) {
+    modifier = rest.mid(at + 1);
+    rest.truncate(at);
+  }
+  const qsizetype dot = rest.indexOf(QLatin1Char('.'));
+  if (dot >= 0) rest.truncate(dot);
+  QString lang = rest;
+  QString country;
+  const qsizetype us = rest.indexOf(QLatin1Char('_'));
+  if (us >= 0) {
+    lang = rest.left(us);
+    country = rest.mid(us + 1);
+  }
+  if (lang.isEmpty()) return name;
+  QStringList tries;
+  if (!country.isEmpty() && !modifier.isEmpty()) tries << lang + QLatin1Char('_') + country + QLatin1Char('@') + modifier;
+  if (!country.isEmpty()) tries << lang + QLatin1Char('_') + country;
+  if (!modifier.isEmpty()) tries << lang + QLatin1Char('@') + modifier;
+  tries << lang;
+  for (const QString& t : std::as_const(tries)) {
+    const auto it = localizedNames.constFind(t);
+    if (it != localizedNames.constEnd() && !it->isEmpty()) return *it;
+  }
+  return name;
 }
 
 std::optional<DesktopEntry> DesktopEntries::read(const QString& filePath) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -23,8 +24,15 @@ struct DesktopEntry {
   QString exec;
   QString path;  // working directory
   QString icon;  // a theme icon name or an absolute file path; may be empty
+  QString startupWMClass;  // the WM_CLASS its windows carry, when it says
+  QHash<QString, QString> localizedNames;  // Name[<locale>] by locale ("de_AT", "vi", "sr@latin")
   bool hidden = false;
   bool noDisplay = false;
+
+  // The Name for a locale written lang_COUNTRY.ENCODING@MODIFIER (each part
+  // but lang optional): Name[lang_COUNTRY@MODIFIER], Name[lang_COUNTRY],
+  // Name[lang@MODIFIER], Name[lang], then Name.
+  QString nameFor(const QString& locale) const;
 };
 
 // XDG desktop entries (".desktop" files) found by their id.

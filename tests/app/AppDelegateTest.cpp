@@ -69,7 +69,7 @@ class AppDelegateTest : public ::testing::Test {
 const QStringList kCreation{"create NotchController",       "create NowPlayingManager", "create PomodoroManager",
                             "take AppSettings",             "create DropActionsController", "create SnapController",
                             "create SystemHUDManager",      "create TranslateModel",   "create QuickTranslateController",
-                            "create BluetoothManager",      "create CalendarManager"};
+                            "create BluetoothManager",      "create CalendarManager",  "create ClipboardManager"};
 
 }  // namespace
 
@@ -90,7 +90,7 @@ TEST_F(AppDelegateTest, CreationOrderAndFirstLaunch) {
                            "launch setupMouseMonitor", "launch alerts.start",    "launch permissions.granted",
                            "launch onboarding",      "launch alerts.onAnswer",   "launch presence",
                            "launch countdown",       "launch ringing",           "launch calendar",
-                           "launch observers",
+                           "launch clipboard",         "launch observers",
                            "launch sigterm",         "launch startPanel",        "launch backToStart",
                            "launch captureHiding",   "launch detailedSampling",  "launch sideSampling",
                            "launch reminders",       "launch tourOpen",          "launch interactivity",
