@@ -9,7 +9,7 @@ import Pebra.Shelf
 // columns, or the empty state. A click copies an entry back.
 Item {
     id: root
-    property var clipboard: null     // ClipboardManager
+    property ClipboardManager clipboard: null
     property int columns: 2
     readonly property alias page: page
 
@@ -178,13 +178,14 @@ Item {
             }
         }
         PressScaleButton {
+            id: turnOn
             objectName: "clipTurnOn"
             Layout.topMargin: 4
             implicitWidth: onLabel.implicitWidth + 28
             implicitHeight: onLabel.implicitHeight + 12
             hitMask: QtObject {
-                function contains(point) {
-                    return PanelBlocks.capsuleContains(parent ? parent.width : 0, parent ? parent.height : 0, point.x, point.y)
+                function contains(point: point): bool {
+                    return PanelBlocks.capsuleContains(turnOn.width, turnOn.height, point.x, point.y)
                 }
             }
             onClicked: page.turnOn()
