@@ -185,7 +185,7 @@ TEST_F(Recorder, TextOverTheCapRecordsNothingEvenWithAnImage) {
   offer(mime({{"text/plain", QByteArray(ClipboardManager::kItemCap + 1, 'a')}, {"image/png", png(2, 2)}}));
   EXPECT_TRUE(m->items().isEmpty());
   // Exactly at the cap, counted in UTF-8 bytes: "é" is two.
-  offer(mime({{"text/plain;charset=utf-8", QByteArray(ClipboardManager::kItemCap / 2, 'x').replace("x", "\xc3\xa9")}}));
+  offer(mime({{"text/plain;charset=utf-8", QString(ClipboardManager::kItemCap / 2, QChar(0xE9)).toUtf8()}}));
   EXPECT_EQ(m->count(), 1);
   EXPECT_EQ(m->items()[0].bytes, ClipboardManager::kItemCap);
 }
