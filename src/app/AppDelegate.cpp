@@ -20,7 +20,7 @@
 #include "home/QuickTimer.h"
 #include "media/ArtworkColor.h"
 #include "media/NowPlayingManager.h"
-#include "monitor/SamplingNeeds.h"
+#include "monitor/SystemStatsManager.h"
 #include "notch/NotchController.h"
 #include "notch/surface/NotchGeometry.h"
 #include "photos/PhotoDrive.h"
@@ -46,6 +46,7 @@ constexpr double kReminderHideAfter = 30;
 constexpr double kCountdownHideAfter = 20;
 constexpr double kMeetingHideAfter = 10;
 constexpr double kMenuRecheck = 0.3;
+const QDateTime kReference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
 }  // namespace
 
 AppDelegate::AppDelegate() : AppDelegate(Environment{}) {}
@@ -76,8 +77,18 @@ AppDelegate::AppDelegate(Environment env)
   step(QStringLiteral("create QuickTranslateController"));
   m_bluetooth = std::make_unique<BluetoothManager>();
   step(QStringLiteral("create BluetoothManager"));
-  // The system monitor's sampling, when the environment hands it in.
-  m_systemStats = m_env.stats;
+  // The system monitor's sampling, unless the environment hands one in.
+  if (m_env.stats) {
+    m_systemStats = m_env.stats;
+  } else {
+    SystemStatsManager::Environment stats;
+    stats.queue = m_env.queue;
+    if (m_env.now)
+      stats.now = [now = m_env.now] { return double(kReference.msecsTo(now())) / 1000.0; };
+    m_ownStats = std::make_unique<SystemStatsManager>(std::move(stats));
+    m_systemStats = m_ownStats.get();
+  }
+  step(QStringLiteral("create SystemStatsManager"));
   {
     CalendarManager::Environment calendar;
     if (m_env.calendarStore) calendar.store = m_env.calendarStore();
@@ -235,10 +246,8 @@ void AppDelegate::applicationDidFinishLaunching() {
   };
   m_quickTranslate->start();
   step(QStringLiteral("launch quickTranslate.start"));
-  if (m_systemStats) {
-    m_systemStats->start();
-    step(QStringLiteral("launch systemStats.start"));
-  }
+  m_systemStats->start();
+  step(QStringLiteral("launch systemStats.start"));
 
   setupMouseMonitor();
   step(QStringLiteral("launch setupMouseMonitor"));

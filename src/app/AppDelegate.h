@@ -32,6 +32,7 @@ class QuickTimer;
 class Reminders;
 class SamplingNeeds;
 class ScreenObserver;
+class SystemStatsManager;
 class SnapController;
 class Subscriptions;
 class SystemHUDManager;
@@ -64,7 +65,7 @@ class AppDelegate : public QObject {
     std::function<void(const QString&)> trace;
     bool handleTerminateSignal = true;
     // Managers built elsewhere (not owned); absent ones are skipped.
-    SamplingNeeds* stats = nullptr;       // the system monitor's sampling service
+    SamplingNeeds* stats = nullptr;       // the system monitor's sampling service; its own when none
     // The calendars the agenda reads; the calendar folder when none.
     std::function<std::unique_ptr<platform::CalendarStore>()> calendarStore;
     QuickTimer* timer = nullptr;          // QuickTimer::shared() when none
@@ -165,6 +166,7 @@ class AppDelegate : public QObject {
   std::unique_ptr<NotchAlertCenter> m_alerts;
   std::unique_ptr<Reminders> m_reminders;
 
+  std::unique_ptr<SystemStatsManager> m_ownStats;
   SamplingNeeds* m_systemStats = nullptr;
   std::unique_ptr<CalendarManager> m_calendar;
   std::unique_ptr<ClipboardManager> m_clipboard;

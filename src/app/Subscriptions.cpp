@@ -90,11 +90,7 @@ void Subscriptions::install(const std::function<void(const QString&)>& step) {
       .on(s, &AppSettings::homeRowsChanged)
       .dropRepeats()
       .sink(this, Delivery::immediate, [this](bool detailed) {
-        SamplingNeeds* stats = m_parts.stats;
-        if (!stats || detailed == stats->detailed()) return;
-        stats->setDetailed(detailed);
-        if (detailed) stats->sample();
-        stats->schedule();
+        if (m_parts.stats) m_parts.stats->setDetailed(detailed);
       });
   step(QStringLiteral("launch detailedSampling"));
 
@@ -102,14 +98,7 @@ void Subscriptions::install(const std::function<void(const QString&)>& step) {
       .on(s, &AppSettings::sideLeftChanged)
       .on(s, &AppSettings::sideRightChanged)
       .sink(this, Delivery::immediate, [this](const QList<SideItem>& sides) {
-        SamplingNeeds* stats = m_parts.stats;
-        if (!stats) return;
-        const QList<Reading> readings = sideItem::sampled(sides);
-        const QSet<Reading> wanted(readings.begin(), readings.end());
-        if (wanted == stats->sidesWant()) return;
-        stats->setSidesWant(wanted);
-        if (!readings.isEmpty()) stats->sample();
-        stats->schedule();
+        if (m_parts.stats) m_parts.stats->setSidesWant(sideItem::sampled(sides));
       });
   step(QStringLiteral("launch sideSampling"));
 

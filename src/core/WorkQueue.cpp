@@ -13,9 +13,9 @@ namespace {
 // own work item while it runs.
 class TimerItem : public WorkItem {
  public:
-  TimerItem(double seconds, std::function<void()> action) : m_timer(new QTimer) {
+  TimerItem(double seconds, std::function<void()> action, Qt::TimerType type) : m_timer(new QTimer) {
     m_timer->setSingleShot(true);
-    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setTimerType(type);
     QObject::connect(m_timer, &QTimer::timeout, [a = std::move(action)] { a(); });
     m_timer->start(std::max(0, int(std::lround(seconds * 1000))));
   }
@@ -30,15 +30,24 @@ class TimerItem : public WorkItem {
 
 class EventLoopQueue : public WorkQueue {
  public:
+  explicit EventLoopQueue(Qt::TimerType type) : m_type(type) {}
   std::unique_ptr<WorkItem> after(double seconds, std::function<void()> action) override {
-    return std::make_unique<TimerItem>(seconds, std::move(action));
+    return std::make_unique<TimerItem>(seconds, std::move(action), m_type);
   }
+
+ private:
+  Qt::TimerType m_type;
 };
 
 }  // namespace
 
 WorkQueue& WorkQueue::main() {
-  static EventLoopQueue queue;
+  static EventLoopQueue queue(Qt::PreciseTimer);
+  return queue;
+}
+
+WorkQueue& WorkQueue::coarse() {
+  static EventLoopQueue queue(Qt::CoarseTimer);
   return queue;
 }
 

@@ -19,6 +19,9 @@ class WorkQueue {
   virtual std::unique_ptr<WorkItem> after(double seconds, std::function<void()> action) = 0;
   // The queue of the event loop (single-shot timers).
   static WorkQueue& main();
+  // The same with coarse timers, which the system may move by a few
+  // percent of their interval to wake together with others.
+  static WorkQueue& coarse();
 };
 
 }  // namespace pebra

@@ -245,6 +245,7 @@ Item {
                            powerPercent: root.view.alerts ? root.view.alerts.powerPercent : 0,
                            powerPlugged: root.view.alerts ? root.view.alerts.powerPlugged : false,
                            calendar: root.view.calendar,
+                           stats: root.view.systemStats,
                            notchWidth: root.w, closedHeight: root.h })
             }
 

@@ -69,7 +69,8 @@ class AppDelegateTest : public ::testing::Test {
 const QStringList kCreation{"create NotchController",       "create NowPlayingManager", "create PomodoroManager",
                             "take AppSettings",             "create DropActionsController", "create SnapController",
                             "create SystemHUDManager",      "create TranslateModel",   "create QuickTranslateController",
-                            "create BluetoothManager",      "create CalendarManager",  "create ClipboardManager"};
+                            "create BluetoothManager",      "create SystemStatsManager", "create CalendarManager",
+                            "create ClipboardManager"};
 
 }  // namespace
 
@@ -86,7 +87,7 @@ TEST_F(AppDelegateTest, CreationOrderAndFirstLaunch) {
   d->applicationDidFinishLaunching();
   const QStringList launch{"launch accessory",       "launch clearStale",        "launch sources",
                            "launch setupWindow",     "launch sources.alerts",    "launch photos.alerts",
-                           "launch hud.start",       "launch quickTranslate.start",
+                           "launch hud.start",       "launch quickTranslate.start", "launch systemStats.start",
                            "launch setupMouseMonitor", "launch alerts.start",    "launch permissions.granted",
                            "launch onboarding",      "launch alerts.onAnswer",   "launch presence",
                            "launch countdown",       "launch ringing",           "launch calendar",

@@ -166,37 +166,32 @@ TEST(DetailedSampling, OnlyForReadingsOnTheOpenPanel) {
         << c.view.toStdString() << " rows " << c.rows;
 }
 
+// The delegate only maps and forwards; the service drops repeats itself.
 TEST_F(DelegateSubscriptions, SamplingNeedsFollowThePanelAndTheSideItems) {
   AppSettings& s = AppSettings::shared();
   s.setSideLeft(SideItem::date);
   s.setSideRight(SideItem::none);
   s.setHomeRows(1);
   NotchController& c = launch().controller();
-  EXPECT_EQ(stats.calls, QStringList{"start"});  // nothing to ask for yet
+  EXPECT_EQ(stats.calls, (QStringList{"start", "detailed=false", "sidesWant="}));
   stats.calls.clear();
 
   c.setActiveView("stats");
   c.setIsOpen(true);
-  EXPECT_EQ(stats.calls, (QStringList{"detailed=true", "sample", "schedule"}));
+  EXPECT_EQ(stats.calls, QStringList{"detailed=true"});
   stats.calls.clear();
   c.setActiveView("home");  // no system widget on the one visible row
-  EXPECT_EQ(stats.calls, (QStringList{"detailed=false", "schedule"}));
+  c.setIsOpen(false);       // still not detailed: a repeat, dropped
+  EXPECT_EQ(stats.calls, QStringList{"detailed=false"});
   stats.calls.clear();
-  c.setIsOpen(false);
-  EXPECT_TRUE(stats.calls.isEmpty());
 
   s.setSideLeft(SideItem::cpu);
-  EXPECT_EQ(stats.calls, (QStringList{"sidesWant=1", "sample", "schedule"}));
-  stats.calls.clear();
-  s.setSideLeft(SideItem::cpu);  // the same again
-  s.setSideRight(SideItem::clock);
-  EXPECT_TRUE(stats.calls.isEmpty());
+  s.setSideRight(SideItem::clock);   // no reading: the same readings again
+  s.setSideRight(SideItem::battery);  // read from the power state, not sampled
   s.setSideRight(SideItem::memory);
-  EXPECT_EQ(stats.calls, (QStringList{"sidesWant=2", "sample", "schedule"}));
-  stats.calls.clear();
   s.setSideLeft(SideItem::none);
-  s.setSideRight(SideItem::none);
-  EXPECT_EQ(stats.calls, (QStringList{"sidesWant=1", "sample", "schedule", "sidesWant=0", "schedule"}));
+  EXPECT_EQ(stats.calls, (QStringList{"sidesWant=cpu", "sidesWant=cpu", "sidesWant=cpu", "sidesWant=cpu,memory",
+                                      "sidesWant=memory"}));
 }
 
 TEST_F(DelegateSubscriptions, RemindersFollowTheirSettings) {

@@ -7,6 +7,8 @@
 #include "notch/blocks/PanelBlocks.h"
 #include "notch/sides/SidesActivity.h"
 #include "platform/SleepWake.h"
+#include "support/FakeClock.h"
+#include "support/FakeSystemSource.h"
 #include "support/TestEnv.h"
 
 namespace pebra {
@@ -120,18 +122,55 @@ TEST(SidesActivityTest, EventWaterWeatherAndNetwork) {
   s.model.setWeatherCelsius(1e300);  // beyond a 64-bit integer
   EXPECT_EQ(s.model.leftLook()["text"], "--");
 
-  EXPECT_EQ(SidesActivity::speed(500 * 1024), "500 KB/s");
-  EXPECT_EQ(SidesActivity::speed(999.4 * 1024), "999 KB/s");
-  EXPECT_EQ(SidesActivity::speed(1.5 * 1024 * 1024), "1,5 MB/s");
-  EXPECT_EQ(SidesActivity::speed(120.0 * 1024 * 1024), "120 MB/s");
-  s.model.setStats({{"down", 2048.0}, {"cpu", QVariantMap{{"fraction", 0.95}, {"value", "95%"}, {"warns", true}}}});
-  EXPECT_EQ(s.look("network")["text"], "2 KB/s");
+  EXPECT_EQ(s.look("none")["kind"], "none");
+}
+
+// The meters and the network item show the sampling service's `now`.
+TEST(SidesActivityTest, MonitorItemsShowTheSamplingService) {
+  Lang en("en");
+  Sides s(utc(2024, 4, 15, 9, 0));
+  // Without a service there is nothing to show.
+  EXPECT_EQ(s.look("cpu")["text"], "--");
+  EXPECT_EQ(s.look("cpu")["fraction"], 0.0);
+  EXPECT_EQ(s.look("network")["text"], "--");
+
+  test::FakeClock clock;
+  auto source = std::make_shared<test::FakeSystemSource>();
+  test::FakeDisplaySleep displays;
+  SystemStatsManager::Environment env;
+  env.queue = &clock;
+  env.now = [&clock] { return clock.now(); };
+  env.source = source;
+  env.sampling = std::make_unique<test::InlineSamplingQueue>();
+  env.displays = &displays;
+  env.post = [](const NotificationRequest&) {};
+  SystemStatsManager stats(std::move(env));
+  source->snapshot.cpu = 0.95;
+  source->snapshot.down = 1.5 * 1024 * 1024;
+  source->snapshot.heat.cpu = 64.6;
+  s.model.setStats(&stats);
+  QSignalSpy looks(&s.model, &SidesActivity::looksChanged);
+  stats.start();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_GE(looks.count(), 1);  // redrawn on the sample
+
   const QVariantMap cpu = s.look("cpu");
   EXPECT_EQ(cpu["kind"], "meter");
   EXPECT_EQ(cpu["text"], "95%");
-  EXPECT_EQ(cpu["arcColor"].value<QColor>(), Meter::warning());
-  EXPECT_EQ(s.look("gpu")["text"], "--");
-  EXPECT_EQ(s.look("none")["kind"], "none");
+  EXPECT_DOUBLE_EQ(cpu["fraction"].toDouble(), 0.95);
+  EXPECT_EQ(cpu["color"].value<QColor>(), Meter::cpu());
+  EXPECT_EQ(cpu["arcColor"].value<QColor>(), Meter::warning());  // above 0.9
+  const QVariantMap temp = s.look("temp");
+  EXPECT_EQ(temp["text"], QString::fromUtf8("65°"));
+  EXPECT_EQ(temp["arcColor"].value<QColor>(), Meter::temp());
+  EXPECT_EQ(s.look("gpu")["text"], "--");  // no graphics load
+  EXPECT_EQ(s.look("memory")["text"], "0%");
+  const QVariantMap net = s.look("network");
+  EXPECT_EQ(net["icon"], "arrow.down");
+  EXPECT_EQ(net["tint"].value<QColor>(), Meter::network());
+  EXPECT_EQ(net["text"], "1,5 MB/s");
+  s.model.setStats(nullptr);
+  EXPECT_EQ(s.look("cpu")["text"], "--");
 }
 
 TEST(SidesActivityTest, LunarDayBoundary) {

@@ -27,16 +27,6 @@ QVariantMap label(const QString& icon, const QColor& tint, const QString& text) 
           {QStringLiteral("text"), text}};
 }
 
-QColor readingColor(SideItem item) {
-  switch (item) {
-    case SideItem::cpu: return Meter::cpu();
-    case SideItem::gpu: return Meter::gpu();
-    case SideItem::memory: return Meter::memory();
-    case SideItem::temp: return Meter::temp();
-    default: return Qt::white;
-  }
-}
-
 // A time format without its seconds and the separator before them: the C
 // locale's short style ("HH:mm:ss") has them, every other one does not.
 QString withoutSeconds(const QString& format) {
@@ -54,8 +44,6 @@ QString withoutSeconds(const QString& format) {
   }
   return out;
 }
-
-double roundHalfAway(double v) { return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
 
 // Lunisolar calendar arithmetic (mean new moons with the main periodic terms
 // and the sun's longitude), as used for the Vietnamese and Chinese calendars.
@@ -192,15 +180,6 @@ QColor SidesActivity::warmth(double celsius) {
   return QColor::fromRgbF(1.0f, 0.52f, 0.4f);
 }
 
-QString SidesActivity::speed(double bytesPerSecond) {
-  const double kib = std::max(0.0, bytesPerSecond) / 1024;
-  if (kib < 1000) return QString::number(qint64(roundHalfAway(kib))) + QStringLiteral(" KB/s");
-  const double mib = kib / 1024;
-  QString text = QString::number(mib, 'f', kib >= 102400 ? 0 : 1) + QStringLiteral(" MB/s");
-  text.replace(QLatin1Char('.'), QLatin1Char(','));
-  return text;
-}
-
 int SidesActivity::msToNextMinute(const QDateTime& now) {
   const qint64 ms = now.toMSecsSinceEpoch();
   const qint64 into = ((ms % 60000) + 60000) % 60000;
@@ -311,10 +290,18 @@ PEBRA_SIDES_SETTER(setPowerPlugged, m_powerPlugged, bool)
 PEBRA_SIDES_SETTER(setAgenda, m_agenda, const QVariantList&)
 PEBRA_SIDES_SETTER(setWeatherCelsius, m_weatherCelsius, const QVariant&)
 PEBRA_SIDES_SETTER(setWeatherSymbol, m_weatherSymbol, const QString&)
-PEBRA_SIDES_SETTER(setStats, m_stats, const QVariantMap&)
 PEBRA_SIDES_SETTER(setWaterCount, m_waterCount, int)
 PEBRA_SIDES_SETTER(setWaterGoal, m_waterGoal, int)
 #undef PEBRA_SIDES_SETTER
+
+void SidesActivity::setStats(QObject* stats) {
+  auto* manager = qobject_cast<SystemStatsManager*>(stats);
+  if (manager == m_stats) return;
+  disconnect(m_statsSamples);
+  m_stats = manager;
+  if (manager) m_statsSamples = connect(manager, &SystemStatsManager::nowChanged, this, &SidesActivity::looksChanged);
+  emit inputsChanged();
+}
 
 QVariantMap SidesActivity::look(SideItem item) const {
   switch (item) {
@@ -361,21 +348,22 @@ QVariantMap SidesActivity::look(SideItem item) const {
     case SideItem::gpu:
     case SideItem::memory:
     case SideItem::temp: {
-      const QVariantMap r = m_stats.value(enumName::rawValue(item)).toMap();
-      const QColor color = readingColor(item);
+      const Reading r = *sideItem::reading(item);
+      const QColor color = reading::color(r);
       QColor track = color;
       track.setAlphaF(0.28f);
-      const bool warns = r.value(QStringLiteral("warns")).toBool();
+      const bool warns = m_stats && reading::warns(r, m_stats->now());
+      const double fraction = m_stats ? reading::fraction(r, m_stats->now()) : 0;
       return {{QStringLiteral("kind"), QStringLiteral("meter")},
               {QStringLiteral("color"), color},
               {QStringLiteral("trackColor"), track},
               {QStringLiteral("arcColor"), warns ? Meter::warning() : color},
-              {QStringLiteral("fraction"), std::clamp(r.value(QStringLiteral("fraction")).toDouble(), 0.0, 1.0)},
-              {QStringLiteral("text"), r.value(QStringLiteral("value"), QStringLiteral("--")).toString()}};
+              {QStringLiteral("fraction"), std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0)},
+              {QStringLiteral("text"), m_stats ? reading::value(r, m_stats->now()) : QStringLiteral("--")}};
     }
     case SideItem::network:
       return label(QStringLiteral("arrow.down"), Meter::network(),
-                   speed(m_stats.value(QStringLiteral("down")).toDouble()));
+                   m_stats ? SystemFormat::speed(m_stats->now().down) : QStringLiteral("--"));
     case SideItem::water:
       return label(QStringLiteral("drop.fill"), Meter::network(), waterText(m_waterCount, m_waterGoal));
     case SideItem::none:

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QObject>
+#include <QPointer>
 #include <QTimeZone>
 #include <QTimer>
 #include <QVariantList>
@@ -13,6 +14,7 @@
 #include <optional>
 
 #include "core/Localization.h"
+#include "monitor/SystemStatsManager.h"
 #include "notch/sides/SideItem.h"
 
 namespace pebra {
@@ -22,7 +24,7 @@ namespace pebra {
 // while on screen (re-aligned after wake) and whenever an input changes.
 //
 // Inputs are bound by the root view: the two sides, the power state, the
-// agenda, the weather, the monitor snapshot and the water count.
+// agenda, the weather, the sampling service and the water count.
 class SidesActivity : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -39,8 +41,9 @@ class SidesActivity : public QObject {
   // (WeatherManager's `now`).
   Q_PROPERTY(QVariant weatherCelsius MEMBER m_weatherCelsius WRITE setWeatherCelsius NOTIFY inputsChanged)
   Q_PROPERTY(QString weatherSymbol MEMBER m_weatherSymbol WRITE setWeatherSymbol NOTIFY inputsChanged)
-  // The monitor snapshot: {cpu|gpu|memory|temp: {fraction, value, warns}, down}.
-  Q_PROPERTY(QVariantMap stats MEMBER m_stats WRITE setStats NOTIFY inputsChanged)
+  // The sampling service (SystemStatsManager) whose `now` the meters and
+  // the network item show; without one they show "--".
+  Q_PROPERTY(QObject* stats READ stats WRITE setStats NOTIFY inputsChanged)
   Q_PROPERTY(int waterCount MEMBER m_waterCount WRITE setWaterCount NOTIFY inputsChanged)
   Q_PROPERTY(int waterGoal MEMBER m_waterGoal WRITE setWaterGoal NOTIFY inputsChanged)
   // What each side shows (see look()).
@@ -75,7 +78,8 @@ class SidesActivity : public QObject {
   void setAgenda(const QVariantList& v);
   void setWeatherCelsius(const QVariant& v);
   void setWeatherSymbol(const QString& v);
-  void setStats(const QVariantMap& v);
+  QObject* stats() const { return m_stats; }
+  void setStats(QObject* stats);
   void setWaterCount(int v);
   void setWaterGoal(int v);
 
@@ -112,8 +116,6 @@ class SidesActivity : public QObject {
   static double batteryFillWidth(double fraction);
   // The colour of a temperature.
   static QColor warmth(double celsius);
-  // Bytes per second as "512 KB/s", "1,5 MB/s", "120 MB/s".
-  static QString speed(double bytesPerSecond);
   // "9/8".
   static QString waterText(int count, int goal) {
     return QString::number(count) + QLatin1Char('/') + QString::number(goal);
@@ -154,7 +156,8 @@ class SidesActivity : public QObject {
   QVariantList m_agenda;
   QVariant m_weatherCelsius;
   QString m_weatherSymbol;
-  QVariantMap m_stats;
+  QPointer<SystemStatsManager> m_stats;
+  QMetaObject::Connection m_statsSamples;
   int m_waterCount = 0;
   int m_waterGoal = 8;
   QDateTime m_minute;

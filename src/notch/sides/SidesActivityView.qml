@@ -19,7 +19,8 @@ Item {
     property var agenda: calendar ? calendar.items : []
     property var weatherCelsius: Weather.now !== undefined ? Weather.now.celsius : undefined
     property string weatherSymbol: Weather.now !== undefined ? Weather.now.icon : ""
-    property var stats: ({})
+    // The sampling service (NotchRootView.systemStats).
+    property QtObject stats: null
     property int waterCount: 0
     property int waterGoal: 8
 
