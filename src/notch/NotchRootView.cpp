@@ -13,6 +13,7 @@
 #include "notch/NotchController.h"
 #include "notch/strips/ActionRunner.h"
 #include "productivity/PomodoroManager.h"
+#include "monitor/SystemStatsManager.h"
 #include "services/CalendarManager.h"
 #include "settings/AppSettings.h"
 #include "shelf/DropActionsController.h"
@@ -83,6 +84,8 @@ SystemHUDManager* NotchRootView::hud() const { return m_hud; }
 NotchAlertCenter* NotchRootView::alerts() const { return m_alerts; }
 QuickTimer* NotchRootView::timer() const { return m_timer; }
 CalendarManager* NotchRootView::calendar() const { return m_sources.calendar; }
+
+SystemStatsManager* NotchRootView::systemStats() const { return qobject_cast<SystemStatsManager*>(m_sources.stats); }
 
 NotchInputs NotchRootView::readInputs() const {
   NotchInputs in;

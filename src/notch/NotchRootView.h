@@ -20,6 +20,7 @@ namespace pebra {
 
 class AppSettings;
 class CalendarManager;
+class SystemStatsManager;
 class DropActionsController;
 class NotchAlertCenter;
 class NotchController;
@@ -47,6 +48,7 @@ class NotchRootView : public QObject {
   Q_MOC_INCLUDE("notch/NotchController.h")
   Q_MOC_INCLUDE("productivity/PomodoroManager.h")
   Q_MOC_INCLUDE("services/CalendarManager.h")
+  Q_MOC_INCLUDE("monitor/SystemStatsManager.h")
   Q_MOC_INCLUDE("settings/AppSettings.h")
   Q_MOC_INCLUDE("shelf/DropActionsController.h")
   Q_MOC_INCLUDE("snapping/SnapController.h")
@@ -63,6 +65,8 @@ class NotchRootView : public QObject {
   Q_PROPERTY(pebra::NotchAlertCenter* alerts READ alerts CONSTANT)
   Q_PROPERTY(pebra::QuickTimer* timer READ timer CONSTANT)
   Q_PROPERTY(pebra::CalendarManager* calendar READ calendar CONSTANT)
+  // The sampling service, for the side items; none when the bundle holds another kind.
+  Q_PROPERTY(pebra::SystemStatsManager* systemStats READ systemStats CONSTANT)
   // The bundle for the panel's pages (no alert centre).
   Q_PROPERTY(pebra::PanelSources sources READ sources CONSTANT)
 
@@ -104,6 +108,7 @@ class NotchRootView : public QObject {
   NotchAlertCenter* alerts() const;
   QuickTimer* timer() const;
   CalendarManager* calendar() const;
+  SystemStatsManager* systemStats() const;
 
   QColor artworkColor() const { return m_artworkColor; }
   void setArtworkColor(const QColor& color);
