@@ -294,8 +294,7 @@ PEBRA_SIDES_SETTER(setWaterCount, m_waterCount, int)
 PEBRA_SIDES_SETTER(setWaterGoal, m_waterGoal, int)
 #undef PEBRA_SIDES_SETTER
 
-void SidesActivity::setStats(QObject* stats) {
-  auto* manager = qobject_cast<SystemStatsManager*>(stats);
+void SidesActivity::setStats(SystemStatsManager* manager) {
   if (manager == m_stats) return;
   disconnect(m_statsSamples);
   m_stats = manager;

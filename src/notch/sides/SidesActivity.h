@@ -43,7 +43,7 @@ class SidesActivity : public QObject {
   Q_PROPERTY(QString weatherSymbol MEMBER m_weatherSymbol WRITE setWeatherSymbol NOTIFY inputsChanged)
   // The sampling service (SystemStatsManager) whose `now` the meters and
   // the network item show; without one they show "--".
-  Q_PROPERTY(QObject* stats READ stats WRITE setStats NOTIFY inputsChanged)
+  Q_PROPERTY(pebra::SystemStatsManager* stats READ stats WRITE setStats NOTIFY inputsChanged)
   Q_PROPERTY(int waterCount MEMBER m_waterCount WRITE setWaterCount NOTIFY inputsChanged)
   Q_PROPERTY(int waterGoal MEMBER m_waterGoal WRITE setWaterGoal NOTIFY inputsChanged)
   // What each side shows (see look()).
@@ -78,8 +78,8 @@ class SidesActivity : public QObject {
   void setAgenda(const QVariantList& v);
   void setWeatherCelsius(const QVariant& v);
   void setWeatherSymbol(const QString& v);
-  QObject* stats() const { return m_stats; }
-  void setStats(QObject* stats);
+  SystemStatsManager* stats() const { return m_stats; }
+  void setStats(SystemStatsManager* stats);
   void setWaterCount(int v);
   void setWaterGoal(int v);
 

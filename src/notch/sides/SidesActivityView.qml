@@ -1,4 +1,5 @@
 import QtQuick
+import Pebra.Monitor
 import Pebra.Notch.Sides
 import Pebra.Services
 
@@ -20,7 +21,7 @@ Item {
     property var weatherCelsius: Weather.now !== undefined ? Weather.now.celsius : undefined
     property string weatherSymbol: Weather.now !== undefined ? Weather.now.icon : ""
     // The sampling service (NotchRootView.systemStats).
-    property QtObject stats: null
+    property SystemStatsManager stats: null
     property int waterCount: 0
     property int waterGoal: 8
 
