@@ -39,5 +39,7 @@ measure "processor side item" 0.3
 # on the system page and stays open.
 xte "mousemove 756 200" "mousemove 756 60" "mousemove 756 10"
 sleep 3
+# What was measured, when screenshots are asked for.
+[[ -n ${PEBRA_SHOTS_DIR:-} ]] && mkdir -p "$PEBRA_SHOTS_DIR" && import -window root "$PEBRA_SHOTS_DIR/system-page-open.png"
 measure "system page open" 3
 exit "$failed"
