@@ -130,7 +130,10 @@ TEST_F(SettingsWindowTest, CloseTailReleasesTheContentAndBringsBackTheEarlierWin
     ASSERT_TRUE(QTest::qWaitFor([&] { return tail.count() == 1; }, kPatienceMs)) << c.name;
     EXPECT_FALSE(view) << c.name;
     EXPECT_FALSE(window) << c.name;
-    EXPECT_EQ(active->requests, c.requests) << c.name;
+    // Compared as vectors: QList's == hands memcmp a null pointer when empty.
+    EXPECT_EQ(std::vector(active->requests.begin(), active->requests.end()),
+              std::vector(c.requests.begin(), c.requests.end()))
+        << c.name;
   }
 }
 
