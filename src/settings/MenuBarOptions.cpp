@@ -4,6 +4,7 @@
 
 #include "core/Format.h"
 #include "core/Localization.h"
+#include "monitor/Reading.h"
 #include "notch/blocks/PanelBlocks.h"
 #include "settings/SettingsForm.h"
 
@@ -23,19 +24,7 @@ const QList<MenuBarOptions::Row>& MenuBarOptions::rows() {
   return rows;
 }
 
-QColor MenuBarOptions::color(Reading reading) {
-  switch (reading) {
-    case Reading::cpu: return Meter::cpu();
-    case Reading::gpu: return Meter::gpu();
-    case Reading::memory: return Meter::memory();
-    case Reading::temp: return Meter::temp();
-    case Reading::fans: return Meter::fans();
-    case Reading::network: return Meter::network();
-    case Reading::storage: return Meter::storage();
-    case Reading::battery: return Meter::battery();
-  }
-  return Meter::cpu();
-}
+QColor MenuBarOptions::color(Reading r) { return reading::color(r); }
 
 QVariantList MenuBarOptions::rowList() {
   QVariantList out;
