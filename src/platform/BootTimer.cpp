@@ -33,11 +33,11 @@ void BootTimer::start(double seconds) {
     m_fallback->start(int(std::lround(wait * 1000)));
     return;
   }
-  itimerspec spec{};
-  spec.it_value.tv_sec = time_t(std::floor(wait));
-  spec.it_value.tv_nsec = long((wait - std::floor(wait)) * 1e9);
-  if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) spec.it_value.tv_nsec = 1;
-  ::timerfd_settime(m_fd, 0, &spec, nullptr);
+  itimerspec when{};
+  when.it_value.tv_sec = time_t(std::floor(wait));
+  when.it_value.tv_nsec = long((wait - std::floor(wait)) * 1e9);
+  if (when.it_value.tv_sec == 0 && when.it_value.tv_nsec == 0) when.it_value.tv_nsec = 1;
+  ::timerfd_settime(m_fd, 0, &when, nullptr);
 }
 
 void BootTimer::stop() {
