@@ -92,6 +92,28 @@ void SettingsWindowController::show(AppSettings& settings, const std::optional<Q
   }
   m_window->show();
   m_window->raise();
+  activateWhenShown();
+}
+
+// Opening settings is always the user's own request: asked as a pager, so
+// the window manager's focus-stealing rules do not leave it behind. A
+// request that reaches the window manager before it has taken the window in
+// is lost, so a window not yet on screen is asked for at its first expose.
+void SettingsWindowController::activateWhenShown() {
+  if (m_window->isExposed()) {
+    platform::ActiveWindows::get().activate(platform::WindowRef(m_window->winId()));
+    return;
+  }
+  m_window->installEventFilter(this);
+}
+
+bool SettingsWindowController::eventFilter(QObject* watched, QEvent* event) {
+  auto* window = qobject_cast<QWindow*>(watched);
+  if (window && event->type() == QEvent::Expose && window->isExposed()) {
+    window->removeEventFilter(this);
+    if (window == m_window) platform::ActiveWindows::get().activate(platform::WindowRef(window->winId()));
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void SettingsWindowController::performClose() {

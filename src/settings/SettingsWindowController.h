@@ -83,6 +83,9 @@ class SettingsWindowController : public QObject {
   explicit SettingsWindowController(QObject* parent = nullptr);
   ~SettingsWindowController() override;
   void closed();
+  // Asks the window manager to activate the window once it is on screen.
+  void activateWhenShown();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Deletes the windows and the QML engine; the shared instance does so as
   // the application object goes away.
   void releaseViews();

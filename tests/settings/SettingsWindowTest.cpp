@@ -116,6 +116,12 @@ TEST_F(SettingsWindowTest, CloseTailReleasesTheContentAndBringsBackTheEarlierWin
     QQuickWindow* w = open();
     ASSERT_TRUE(w) << c.name;
     EXPECT_EQ(controller().previous(), c.before) << c.name;
+    // Opening asks for the new window itself, once it is on screen.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !active->requests.isEmpty(); }, kPatienceMs)) << c.name;
+    EXPECT_EQ(std::vector(active->requests.begin(), active->requests.end()),
+              std::vector{platform::WindowRef(w->winId())})
+        << c.name;
+    active->requests.clear();
     QPointer<QQuickWindow> window = w;
     QPointer<SettingsView> view = w->findChild<SettingsView*>();
     ASSERT_TRUE(view);

@@ -141,8 +141,14 @@ class SettingsScene : public ::testing::Test {
     auto& c = SettingsWindowController::shared();
     c.show(AppSettings::shared(), std::nullopt, tab);
     auto* w = qobject_cast<QQuickWindow*>(c.window());
-    if (!w || !QTest::qWaitForWindowExposed(w, kPatienceMs)) return nullptr;
-    if (!waitUntil([&] { return activeWindow() == quint32(w->winId()); }, kPatienceMs)) return nullptr;
+    if (!w || !QTest::qWaitForWindowExposed(w, kPatienceMs)) {
+      ADD_FAILURE() << "the settings window was not exposed";
+      return nullptr;
+    }
+    if (!waitUntil([&] { return activeWindow() == quint32(w->winId()); }, kPatienceMs)) {
+      ADD_FAILURE() << "active: 0x" << std::hex << activeWindow() << ", settings: 0x" << quint32(w->winId());
+      return nullptr;
+    }
     return w;
   }
   static void closeAndWaitForTail() {

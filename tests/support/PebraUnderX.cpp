@@ -156,9 +156,8 @@ Openbox::Openbox(const OwnXServer& x, bool stock) : m_x(x) {
   m_process.setProcessEnvironment(env);
   m_process.setStandardOutputFile(QProcess::nullDevice());
   m_process.setStandardErrorFile(QProcess::nullDevice());
-  QStringList args;
-  if (!stock) args << "--config-file" << fixturePath("openbox/rc.xml");
-  m_process.start("openbox", args);
+  if (!stock) m_args << "--config-file" << fixturePath("openbox/rc.xml");
+  m_process.start("openbox", m_args);
 }
 
 Openbox::~Openbox() {
@@ -168,13 +167,23 @@ Openbox::~Openbox() {
 }
 
 bool Openbox::running() {
-  if (!m_process.waitForStarted(5000)) return false;
-  return waitUntil(
-      [&] {
-        QByteArray out;
-        return m_x.run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, &out) && out.contains("window id");
-      },
-      kPatienceMs);
+  // A fresh server now and then turns away the very first client; openbox
+  // then exits at once and is started again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (attempt > 0) m_process.start("openbox", m_args);
+    if (!m_process.waitForStarted(5000)) return false;
+    bool managing = false;
+    waitUntil(
+        [&] {
+          QByteArray out;
+          managing = m_x.run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, &out) && out.contains("window id");
+          return managing || m_process.state() == QProcess::NotRunning;
+        },
+        kPatienceMs);
+    if (managing) return true;
+    if (m_process.state() != QProcess::NotRunning) return false;
+  }
+  return false;
 }
 
 QStringList PebraProcess::environment() const {

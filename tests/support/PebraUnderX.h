@@ -54,6 +54,7 @@ class Openbox {
 
  private:
   const OwnXServer& m_x;
+  QStringList m_args;
   QProcess m_process;
 };
 
