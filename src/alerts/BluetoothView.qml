@@ -31,16 +31,6 @@ Item {
     onVisibleChanged: visible ? BluetoothPage.shown(manager) : BluetoothPage.hidden(manager, editing)
     Component.onDestruction: BluetoothPage.hidden(manager, editing)
 
-    // Secondary note of an empty list.
-    component Note: Text {
-        textFormat: Text.PlainText
-        font.pointSize: PanelBlocks.pt(12)
-        color: Qt.rgba(1, 1, 1, 0.45)
-        wrapMode: Text.Wrap
-        maximumLineCount: 2
-        elide: Text.ElideRight
-    }
-
     // One device: icon, name with an optional detail line, trailing actions.
     component DeviceRow: PanelRow {
         id: row
@@ -138,7 +128,7 @@ Item {
                 icon: "dot.radiowaves.left.and.right"
                 text: page.t("bt.connected")
             }
-            Note {
+            WidgetNote {
                 objectName: "connectedNote"
                 visible: cc.list.length === 0
                 Layout.fillWidth: true
@@ -306,7 +296,7 @@ Item {
                             }
                         }
                     }
-                    Note {
+                    WidgetNote {
                         objectName: "pairedNote"
                         visible: pc.paired.length === 0 && !page.loading
                         width: parent.width

@@ -21,6 +21,7 @@ PressScaleButton {
     Accessible.role: Accessible.Button
 
     Symbol {
+        objectName: "iconSymbol"
         anchors.fill: parent
         name: icon.symbol
         size: icon.size

@@ -1,4 +1,5 @@
 import QtQuick
+import Pebra.Home
 import Pebra.Media
 import Pebra.Notch.Blocks
 import Pebra.Settings
@@ -72,17 +73,17 @@ Item {
         property Item face
         spacing: 4
 
-        MediaFaceButton {
+        WidgetIcon {
             symbol: "backward.fill"
             size: 13
             onClicked: controlsRow.face.previous()
         }
-        MediaFaceButton {
+        WidgetIcon {
             symbol: controlsRow.face.snapshot.isPlaying ? "pause.fill" : "play.fill"
             size: 17
             onClicked: controlsRow.face.playPause()
         }
-        MediaFaceButton {
+        WidgetIcon {
             symbol: "forward.fill"
             size: 13
             onClicked: controlsRow.face.next()
