@@ -333,7 +333,11 @@ TEST_F(DelegateSubscriptions, FocusPhaseEndOpensTheFocusTimerOnALaterTurn) {
   AppDelegate& app = launch();
   app.pointerPolicy().setDoneAcknowledged(true);
   app.controller().setActiveView("media");
-  app.pomodoro().phaseEnded();
+  PomodoroManager& timer = app.pomodoro();
+  timer.dragCustomMinutes(1);
+  timer.start();
+  for (int i = 0; i < 60; ++i) timer.tick();
+  ASSERT_TRUE(timer.finished());
   EXPECT_FALSE(app.controller().isOpen());
   settle();
   EXPECT_TRUE(app.controller().isOpen());

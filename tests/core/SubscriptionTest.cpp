@@ -4,19 +4,19 @@
 
 #include "core/Subscription.h"
 #include "notch/NotchController.h"
-#include "productivity/PomodoroManager.h"
 
 using namespace pebra;
 
 namespace {
 
-// A value the test sets by hand, published whenever `fire()` runs.
+// A value the test sets by hand, published on every set(), repeats included.
 struct Source {
   int value = 1;
-  PomodoroManager emitter;
+  int sets = 0;
+  QObject emitter;
   void set(int v) {
     value = v;
-    emitter.phaseEnded();
+    emitter.setObjectName(QString::number(++sets));
   }
 };
 
@@ -25,7 +25,7 @@ QList<int> run(const std::function<void(Publisher<int>&)>& shape, const QList<in
   QObject owner;
   QList<int> got;
   Publisher<int> p([&src] { return src.value; });
-  p.on(&src.emitter, &PomodoroManager::finishSignalChanged);
+  p.on(&src.emitter, &QObject::objectNameChanged);
   shape(p);
   p.sink(&owner, Delivery::immediate, [&got](int v) { got.append(v); });
   for (int v : changes) src.set(v);

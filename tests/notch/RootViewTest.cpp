@@ -31,6 +31,7 @@
 #include "settings/AppSettings.h"
 #include "support/FakeAdapterProcesses.h"
 #include "support/FakeAudio.h"
+#include "support/FakeSounds.h"
 #include "support/FakeBluetooth.h"
 #include "support/FakePower.h"
 #include "support/QuickSettle.h"
@@ -55,6 +56,7 @@ struct RootFixture : ::testing::Test {
   FakeAdapterProcesses* processes = nullptr;
   std::unique_ptr<AppSettings> settings;
   std::unique_ptr<NotchController> controller;
+  test::FakeSounds sounds;
   std::unique_ptr<PomodoroManager> pomodoro;
   std::unique_ptr<QuickTimer> timer;
   std::unique_ptr<NowPlayingManager> nowPlaying;
@@ -73,7 +75,7 @@ struct RootFixture : ::testing::Test {
     settings->setSideRight(SideItem::none);
     controller = std::make_unique<NotchController>();
     controller->setActiveView(QStringLiteral("home"));
-    pomodoro = std::make_unique<PomodoroManager>();
+    pomodoro = std::make_unique<PomodoroManager>(*settings, sounds);
     timer = std::make_unique<QuickTimer>();
     nowPlaying = std::make_unique<NowPlayingManager>(test::fixturePath("adapter/fake-adapter.sh"));
     bluetooth = std::make_unique<BluetoothManager>(&bt, &power);
@@ -129,7 +131,7 @@ TEST_F(RootFixture, FollowsTheModelsInPriorityOrder) {
   timer->setEnd(QDateTime::currentDateTimeUtc().addSecs(300));
   EXPECT_EQ(view->form()->content(), QStringLiteral("countdown"));
   EXPECT_DOUBLE_EQ(view->form()->panelWidth(), 328);
-  pomodoro->setRunning(true);
+  pomodoro->start();
   EXPECT_EQ(view->form()->content(), QStringLiteral("focusTimer"));
   EXPECT_DOUBLE_EQ(view->form()->panelWidth(), 484);
   settings->setShowPomodoroControls(false);
@@ -549,7 +551,7 @@ TEST_F(ScreenFixture, ClosedFormsAndOpenPanel) {
   timer->setEnd(QDateTime::currentDateTimeUtc().addSecs(300));
   expectOutline(shot("04-countdown"), 328, 24);
 
-  pomodoro->setRunning(true);
+  pomodoro->start();
   expectOutline(shot("05-focus"), 484, 24);
 
   postAlert(false);

@@ -8,6 +8,7 @@
 #include "support/FakeClock.h"
 #include "support/FakePointer.h"
 #include "support/FakeScreens.h"
+#include "support/FakeSounds.h"
 #include "support/FakeWindowShaper.h"
 
 namespace pebra::test {
@@ -21,6 +22,9 @@ class DelegateHarness {
     platform::SystemScreens::install(
         std::make_unique<FakeScreens>(QList<platform::ScreenInfo>{fakeScreen("A", QRect(0, 0, 1512, 982), 0, 1u)}));
     platform::WindowShaping::install(std::make_unique<FakeWindowShaper>());
+    auto s = std::make_unique<FakeSounds>();
+    sounds = s.get();
+    platform::SystemSounds::install(std::move(s));
     NotchScreen::setNotchID(std::nullopt);
   }
   ~DelegateHarness() {
@@ -28,6 +32,7 @@ class DelegateHarness {
     QCoreApplication::processEvents();
     platform::WindowShaping::reset();
     platform::SystemScreens::reset();
+    platform::SystemSounds::reset();
   }
   DelegateHarness(const DelegateHarness&) = delete;
   DelegateHarness& operator=(const DelegateHarness&) = delete;
@@ -43,6 +48,7 @@ class DelegateHarness {
 
   FakeClock clock;
   FakePointer pointer;
+  FakeSounds* sounds = nullptr;  // the installed system sounds
 };
 
 }  // namespace pebra::test
