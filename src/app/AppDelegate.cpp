@@ -27,6 +27,7 @@
 #include "platform/Bell.h"
 #include "platform/PointerMonitor.h"
 #include "platform/TerminateSignal.h"
+#include "productivity/NotesManager.h"
 #include "productivity/PomodoroManager.h"
 #include "services/CalendarManager.h"
 #include "settings/AppSettings.h"
@@ -89,6 +90,9 @@ AppDelegate::AppDelegate(Environment env)
     m_systemStats = m_ownStats.get();
   }
   step(QStringLiteral("create SystemStatsManager"));
+  // Reads "notes.json".
+  m_notes = std::make_unique<NotesManager>();
+  step(QStringLiteral("create NotesManager"));
   {
     CalendarManager::Environment calendar;
     if (m_env.calendarStore) calendar.store = m_env.calendarStore();
@@ -216,6 +220,7 @@ void AppDelegate::applicationDidFinishLaunching() {
   m_sources = PanelSources{};
   m_sources.nowPlaying = m_nowPlaying.get();
   m_sources.pomodoro = m_pomodoro.get();
+  m_sources.notes = m_notes.get();
   m_sources.stats = m_systemStats;
   m_sources.calendar = m_calendar.get();
   m_sources.bluetooth = m_bluetooth.get();

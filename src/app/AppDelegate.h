@@ -27,6 +27,7 @@ class MenuTracker;
 class NotchAlertCenter;
 class NotchController;
 class NowPlayingManager;
+class NotesManager;
 class PomodoroManager;
 class QuickTimer;
 class Reminders;
@@ -96,6 +97,7 @@ class AppDelegate : public QObject {
   NotchController& controller() { return *m_controller; }
   NowPlayingManager& nowPlaying() { return *m_nowPlaying; }
   PomodoroManager& pomodoro() { return *m_pomodoro; }
+  NotesManager& notes() { return *m_notes; }
   DropActionsController& dropActions() { return *m_dropActions; }
   SnapController& snapController() { return *m_snap; }
   // The window-drag tracker, made with the pointer monitor at launch.
@@ -154,6 +156,7 @@ class AppDelegate : public QObject {
   std::unique_ptr<NotchController> m_controller;
   std::unique_ptr<NowPlayingManager> m_nowPlaying;
   std::unique_ptr<PomodoroManager> m_pomodoro;
+  std::unique_ptr<NotesManager> m_notes;
   AppSettings* m_settings = nullptr;
   std::unique_ptr<DropActionsController> m_dropActions;
   std::unique_ptr<SnapController> m_snap;

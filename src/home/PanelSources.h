@@ -10,18 +10,20 @@ class BluetoothManager;
 class CalendarManager;
 class ClipboardManager;
 class NotchAlertCenter;
+class NotesManager;
 class NowPlayingManager;
 class PomodoroManager;
 class TranslateModel;
 
 // The long-lived managers handed to the panel's pages, the widgets and the
 // settings and onboarding windows, each by its type; the to-do list, the
-// notes, the system readings and screen time as plain objects. `alerts` is absent in the bundle the root view hands to pages.
+// system readings and screen time as plain objects. `alerts` is absent in the bundle the root view hands to pages.
 struct PanelSources {
   Q_GADGET
   Q_MOC_INCLUDE("alerts/BluetoothManager.h")
   Q_MOC_INCLUDE("alerts/NotchAlertCenter.h")
   Q_MOC_INCLUDE("media/NowPlayingManager.h")
+  Q_MOC_INCLUDE("productivity/NotesManager.h")
   Q_MOC_INCLUDE("productivity/PomodoroManager.h")
   Q_MOC_INCLUDE("services/CalendarManager.h")
   Q_MOC_INCLUDE("shelf/ClipboardManager.h")
@@ -30,7 +32,7 @@ struct PanelSources {
   Q_PROPERTY(pebra::NowPlayingManager* nowPlaying MEMBER nowPlaying)
   Q_PROPERTY(pebra::PomodoroManager* pomodoro MEMBER pomodoro)
   Q_PROPERTY(QObject* todo MEMBER todo)
-  Q_PROPERTY(QObject* notes MEMBER notes)
+  Q_PROPERTY(pebra::NotesManager* notes MEMBER notes)
   Q_PROPERTY(QObject* stats MEMBER stats)
   Q_PROPERTY(QObject* screenTime MEMBER screenTime)
   Q_PROPERTY(pebra::BluetoothManager* bluetooth MEMBER bluetooth)
@@ -43,7 +45,7 @@ struct PanelSources {
   NowPlayingManager* nowPlaying = nullptr;
   PomodoroManager* pomodoro = nullptr;
   QObject* todo = nullptr;             // TodoManager
-  QObject* notes = nullptr;            // NotesManager
+  NotesManager* notes = nullptr;
   QObject* stats = nullptr;            // SystemStatsManager
   QObject* screenTime = nullptr;       // ScreenTimeManager
   BluetoothManager* bluetooth = nullptr;

@@ -3,9 +3,10 @@ import Pebra.Notch
 import Pebra.Notch.Blocks
 
 // The open panel's context menu as a popup window: buttons, dividers and
-// the "Windows" submenu of snap layouts in groups. `entries` is the root
-// view's menu; `triggered(id)` runs when a button is chosen, `closed()`
-// once the menu and its submenu have both gone, whichever went first.
+// the "Windows" submenu of snap layouts in groups; a button may carry a
+// symbol (`icon`) before its title. `entries` is the root view's menu;
+// `triggered(id)` runs when a button is chosen, `closed()` once the menu and
+// its submenu have both gone, whichever went first.
 NotchPopupWindow {
     id: menu
     property var entries: []
@@ -86,9 +87,19 @@ NotchPopupWindow {
                     color: Qt.rgba(1, 1, 1, 0.14)
                 }
 
+                Symbol {
+                    visible: !row.divider && !!row.modelData.icon
+                    x: 8
+                    width: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: row.modelData.icon || ""
+                    size: 12
+                    color: "white"
+                }
+
                 Text {
                     visible: !row.divider
-                    x: 10
+                    x: row.modelData.icon ? 30 : 10
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 30
                     text: row.modelData.title || ""

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/EnumNames.h"
+#include "core/JsonText.h"
 
 namespace pebra {
 
@@ -25,52 +26,6 @@ std::optional<QJsonValue> member(const QJsonObject& object, QLatin1String key, Q
   if (v.isUndefined() || v.isNull()) return std::nullopt;
   if (v.type() != type) ok = false;
   return v;
-}
-
-// A text as a JSON string in UTF-8. A lone surrogate (the reply may hold
-// one as a "\\u" escape) is written as such an escape, so that the text
-// reads back unchanged.
-void appendString(QByteArray& out, const QString& text) {
-  static const char hex[] = "0123456789abcdef";
-  auto escape = [&](char16_t u) {
-    out += "\\u";
-    out += hex[(u >> 12) & 15];
-    out += hex[(u >> 8) & 15];
-    out += hex[(u >> 4) & 15];
-    out += hex[u & 15];
-  };
-  out += '"';
-  const auto* s = reinterpret_cast<const char16_t*>(text.utf16());
-  const qsizetype n = text.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t u = s[i];
-    if (u < 0x80) {
-      if (u == '"' || u == '\\') {
-        out += '\\';
-        out += char(u);
-      } else if (u < 0x20) {
-        escape(u);
-      } else {
-        out += char(u);
-      }
-    } else if (u < 0x800) {
-      out += char(0xC0 | (u >> 6));
-      out += char(0x80 | (u & 0x3F));
-    } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
-      const char32_t c = QChar::surrogateToUcs4(u, s[++i]);
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else if (QChar::isSurrogate(u)) {
-      escape(u);
-    } else {
-      out += char(0xE0 | (u >> 12));
-      out += char(0x80 | ((u >> 6) & 0x3F));
-      out += char(0x80 | (u & 0x3F));
-    }
-  }
-  out += '"';
 }
 
 constexpr auto kFilterNames = std::to_array<EnumName<photoList::Filter>>({
@@ -140,11 +95,11 @@ QByteArray encodeFile(const QList<DrivePhoto>& photos) {
     const DrivePhoto& p = photos.at(i);
     if (i > 0) out += ',';
     out += "{\"date\":";
-    out += std::isfinite(p.date) ? QByteArray::number(p.date, 'g', QLocale::FloatingPointShortest) : "null";
+    appendJsonNumber(out, p.date);
     out += p.favorite ? ",\"favorite\":true,\"id\":" : ",\"favorite\":false,\"id\":";
-    appendString(out, p.id);
+    appendJsonString(out, p.id);
     out += ",\"name\":";
-    appendString(out, p.name);
+    appendJsonString(out, p.name);
     out += p.video ? ",\"video\":true}" : ",\"video\":false}";
   }
   out += ']';

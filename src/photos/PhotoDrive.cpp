@@ -17,6 +17,7 @@
 #include "core/Localization.h"
 #include "core/UserDefaults.h"
 #include "core/WorkQueue.h"
+#include "core/XdgFolders.h"
 #include "photos/PhotoPassword.h"
 #include "photos/PhotoTask.h"
 #include "platform/HttpsClient.h"
@@ -39,12 +40,6 @@ constexpr auto kProblemNames = std::to_array<EnumName<PhotoDrive::Problem>>({
 });
 static_assert(enumName::covers(kProblemNames, PhotoDrive::Problem::server));
 constexpr auto kProblemRaw = enumName::raws(kProblemNames);
-
-QString xdgFolder(const char* variable, const char* fallback) {
-  QString base = qEnvironmentVariable(variable);
-  if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QLatin1String(fallback);
-  return base;
-}
 
 PhotoDrive::Problem problemOf(const PhotoDrive::Failure& f) {
   return f.cancelled ? PhotoDrive::Problem::offline : f.problem;
@@ -84,7 +79,7 @@ QUrl PhotoDrive::server() {
 }
 
 QString PhotoDrive::folder() {
-  static const QString value = xdgFolder("XDG_DATA_HOME", "/.local/share") + QStringLiteral("/Pebra");
+  static const QString value = appDataFolder();
   return value;
 }
 

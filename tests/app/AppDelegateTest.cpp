@@ -69,8 +69,8 @@ class AppDelegateTest : public ::testing::Test {
 const QStringList kCreation{"create NotchController",       "create NowPlayingManager", "create PomodoroManager",
                             "take AppSettings",             "create DropActionsController", "create SnapController",
                             "create SystemHUDManager",      "create TranslateModel",   "create QuickTranslateController",
-                            "create BluetoothManager",      "create SystemStatsManager", "create CalendarManager",
-                            "create ClipboardManager"};
+                            "create BluetoothManager",      "create SystemStatsManager", "create NotesManager",
+                            "create CalendarManager",       "create ClipboardManager"};
 
 }  // namespace
 
