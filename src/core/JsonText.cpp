@@ -7,45 +7,52 @@ namespace pebra {
 
 void appendJsonString(QByteArray& out, const QString& text) {
   static const char hex[] = "0123456789abcdef";
-  auto escape = [&](char16_t u) {
-    out += "\\u";
-    out += hex[(u >> 12) & 15];
-    out += hex[(u >> 8) & 15];
-    out += hex[(u >> 4) & 15];
-    out += hex[u & 15];
-  };
-  out += '"';
   const auto* s = reinterpret_cast<const char16_t*>(text.utf16());
   const qsizetype n = text.size();
+  // Written through a pointer into room for the worst case (every unit a
+  // six-byte escape), then cut to what was written.
+  const qsizetype at = out.size();
+  out.resize(at + 2 + n * 6);
+  char* p = out.data() + at;
+  auto escape = [&](char16_t u) {
+    *p++ = '\\';
+    *p++ = 'u';
+    *p++ = hex[(u >> 12) & 15];
+    *p++ = hex[(u >> 8) & 15];
+    *p++ = hex[(u >> 4) & 15];
+    *p++ = hex[u & 15];
+  };
+  *p++ = '"';
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t u = s[i];
     if (u < 0x80) {
       if (u == '"' || u == '\\') {
-        out += '\\';
-        out += char(u);
+        *p++ = '\\';
+        *p++ = char(u);
       } else if (u < 0x20) {
         escape(u);
       } else {
-        out += char(u);
+        *p++ = char(u);
       }
     } else if (u < 0x800) {
-      out += char(0xC0 | (u >> 6));
-      out += char(0x80 | (u & 0x3F));
+      *p++ = char(0xC0 | (u >> 6));
+      *p++ = char(0x80 | (u & 0x3F));
     } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
       const char32_t c = QChar::surrogateToUcs4(u, s[++i]);
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
+      *p++ = char(0xF0 | (c >> 18));
+      *p++ = char(0x80 | ((c >> 12) & 0x3F));
+      *p++ = char(0x80 | ((c >> 6) & 0x3F));
+      *p++ = char(0x80 | (c & 0x3F));
     } else if (QChar::isSurrogate(u)) {
       escape(u);
     } else {
-      out += char(0xE0 | (u >> 12));
-      out += char(0x80 | ((u >> 6) & 0x3F));
-      out += char(0x80 | (u & 0x3F));
+      *p++ = char(0xE0 | (u >> 12));
+      *p++ = char(0x80 | ((u >> 6) & 0x3F));
+      *p++ = char(0x80 | (u & 0x3F));
     }
   }
-  out += '"';
+  *p++ = '"';
+  out.resize(p - out.constData());
 }
 
 void appendJsonNumber(QByteArray& out, double value) {
