@@ -21,10 +21,11 @@ xte "mousemove 756 10"
 centre=""
 for _ in $(seq 1 100); do
   sleep 0.2
-  # The play button: the one white disc that survives eroding the panel's
-  # white by a 12-pixel disc.
-  box="$(import -window root png:- | convert - -crop 900x300+300+30 +repage -colorspace gray -threshold 90% \
-    -morphology Erode Disk:12 -format '%@' info: 2>/dev/null || true)"
+  # The play button: the one white disc above the tab row that survives
+  # eroding the page's white by an 8-pixel disc (its dark triangle leaves a
+  # ring too thin for more; the time's strokes are thinner still).
+  box="$(import -window root png:- | convert - -crop 900x220+300+30 +repage -colorspace gray -threshold 90% \
+    -morphology Erode Disk:8 -format '%@' info: 2>/dev/null || true)"
   if [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && ((BASH_REMATCH[1] < 60 && BASH_REMATCH[1] > 0)); then
     centre="$((300 + BASH_REMATCH[3] + BASH_REMATCH[1] / 2)) $((30 + BASH_REMATCH[4] + BASH_REMATCH[2] / 2))"
     break

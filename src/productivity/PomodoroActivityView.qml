@@ -63,8 +63,29 @@ Item {
                 layer.enabled: true
                 layer.samples: 4
                 readonly property real r: (width - 2) / 2
+                // The arc's fraction; a change glides linearly over 0.95 s
+                // when the page's rule says it shows.
                 property real shown: root.fraction
-                Behavior on shown { NumberAnimation { duration: 950; easing.type: Easing.Linear } }
+                NumberAnimation {
+                    id: glide
+                    target: rings
+                    property: "shown"
+                    duration: 950
+                    easing.type: Easing.Linear
+                }
+                Connections {
+                    target: root
+                    function onFractionChanged() {
+                        glide.stop()
+                        if (PomodoroPage.ringGlides(rings.shown, root.fraction, root.side)) {
+                            glide.from = rings.shown
+                            glide.to = root.fraction
+                            glide.start()
+                        } else {
+                            rings.shown = root.fraction
+                        }
+                    }
+                }
 
                 // A soft halo in the mode's colour.
                 ShapePath {

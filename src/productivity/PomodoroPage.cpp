@@ -115,6 +115,11 @@ QString PomodoroPage::minutesText(int minutes) {
 
 double PomodoroPage::ringSide(double notchHeight) { return std::max(notchHeight - 12, 0.0); }
 
+bool PomodoroPage::ringGlides(double from, double to, double side) {
+  const double radius = std::max(side - 2, 0.0) / 2;
+  return std::abs(to - from) * 2 * std::numbers::pi * radius >= 1.0;
+}
+
 double PomodoroPage::trailingPad(bool showControls, double edgePad) {
   return showControls ? edgePad - 8 : edgePad;
 }

@@ -74,6 +74,11 @@ class PomodoroPage : public QObject {
 
   // The activity's ring square: the notch height less 12, never negative.
   Q_INVOKABLE static double ringSide(double notchHeight);
+  // Whether the ring's arc glides from `from` to `to` (0…1) or jumps there:
+  // it glides when its end moves by a pixel or more on a ring of that side.
+  // A second's tick of a long phase moves it by a fraction of a pixel, and a
+  // glide that cannot be seen would redraw the notch every frame.
+  Q_INVOKABLE static bool ringGlides(double from, double to, double side);
   // Space after the last item of the activity's right wing.
   Q_INVOKABLE static double trailingPad(bool showControls, double edgePad);
 };

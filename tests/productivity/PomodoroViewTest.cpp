@@ -39,6 +39,18 @@ TEST(PomodoroPageRules, DialMinutesFromTheAngle) {
     EXPECT_EQ(PomodoroPage::dialMinutes(c.at.x(), c.at.y()), c.minutes) << c.at.x() << ", " << c.at.y();
 }
 
+TEST(PomodoroPageRules, TheActivityRingGlidesOnlyWhereItShows) {
+  // The closed notch's ring is 20 across: a tick of a 25-minute phase moves
+  // its end by 0.04 pixel, a fiftieth of a turn by more than a pixel.
+  struct Case {
+    double from, to;
+    bool glides;
+  } cases[] = {{0, 1.0 / 1500, false}, {0.5, 0.5 - 1.0 / 300, false}, {0, 1.0 / 50, true},
+               {0.7, 0, true},         {0.3, 0.3, false},               {1, 0, true}};
+  for (const Case& c : cases) EXPECT_EQ(PomodoroPage::ringGlides(c.from, c.to, 20), c.glides) << c.from << "→" << c.to;
+  EXPECT_FALSE(PomodoroPage::ringGlides(0, 1, 0));  // no ring at all
+}
+
 TEST(PomodoroPageRules, DragSlopAndScreens) {
   EXPECT_FALSE(PomodoroPage::dragCounts("focus", 6, 0));
   EXPECT_FALSE(PomodoroPage::dragCounts("shortBreak", 5.6, 5.6));  // 7.9 away
