@@ -12,6 +12,7 @@
 
 #include "core/Colors.h"
 #include "core/UserDefaults.h"
+#include "notch/strips/Strips.h"
 #include "services/AppLauncher.h"
 
 namespace pebra {
@@ -325,11 +326,7 @@ struct Form<std::optional<QStringList>> {
 
 template <>
 struct Form<NotchStrip> {
-  static QVariantList to(const NotchStrip& strip) {
-    QVariantList out;
-    for (const NotchButton& b : strip) out.append(b.toJson().toVariantMap());
-    return out;
-  }
+  static QVariantList to(const NotchStrip& strip) { return Strips::stripList(strip); }
   static std::optional<NotchStrip> from(const QVariantList& list) {
     NotchStrip out;
     for (const QVariant& v : list) {

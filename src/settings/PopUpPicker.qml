@@ -15,53 +15,14 @@ FormRow {
     property int pickerWidth: 200
     signal picked(var value)
 
-    readonly property int selectedIndex: SettingsForm.optionIndex(options, value)
+    readonly property int selectedIndex: box.selectedIndex
 
-    ComboBox {
+    MenuPicker {
         id: box
         objectName: "picker"
         width: row.pickerWidth
-        model: row.options
-        textRole: "text"
-        currentIndex: row.selectedIndex
-        displayText: currentIndex >= 0 && row.options[currentIndex] ? row.options[currentIndex].text : ""
-        font.pixelSize: 13
-
-        onActivated: (index) => {
-            const o = row.options[index]
-            currentIndex = Qt.binding(() => row.selectedIndex)
-            if (o && !o.divider) row.picked(o.value)
-        }
-
-        delegate: ItemDelegate {
-            required property var modelData
-            required property int index
-            width: box.width
-            enabled: !modelData.divider
-            height: modelData.divider ? 9 : implicitHeight
-            highlighted: box.highlightedIndex === index
-            text: modelData.divider ? "" : modelData.text
-            font.pixelSize: 13
-            contentItem: Item {
-                implicitHeight: label.implicitHeight
-                Text {
-                    id: label
-                    visible: !modelData.divider
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: modelData.divider ? "" : modelData.text
-                    textFormat: Text.PlainText
-                    font.pixelSize: 13
-                    color: palette.windowText
-                    font.weight: index === row.selectedIndex ? Font.DemiBold : Font.Normal
-                }
-                Rectangle {
-                    visible: modelData.divider === true
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width
-                    height: 1
-                    color: Qt.rgba(palette.windowText.r, palette.windowText.g, palette.windowText.b, 0.15)
-                }
-            }
-        }
+        options: row.options
+        value: row.value
+        onPicked: (v) => row.picked(v)
     }
 }

@@ -5,6 +5,8 @@
 #include "core/Format.h"
 #include "core/LanguageWatch.h"
 #include "core/Localization.h"
+#include "notch/strips/NotchButton.h"
+#include "notch/strips/Strips.h"
 #include "settings/SettingsForm.h"
 
 namespace pebra {
@@ -21,6 +23,35 @@ QVariantList SettingsView::tabs() const {
                        {QStringLiteral("title"), settingsTab::title(tab)},
                        {QStringLiteral("icon"), settingsTab::icon(tab)}};
   return out;
+}
+
+namespace {
+struct StripEditor {
+  const char* strip;
+  const char* titleKey;
+  int maxCount;
+  NotchStrip (*defaults)();
+};
+constexpr StripEditor kStripEditors[] = {
+    {"right", "settings.rightCol", 5, &defaultRight},
+    {"bottom", "settings.bottomRow", 9, &defaultBottom},
+    {"header", "settings.headerActions", 6, &defaultHeader},
+};
+}  // namespace
+
+QVariantList SettingsView::buttonEditors() {
+  QVariantList out;
+  for (const StripEditor& e : kStripEditors)
+    out << QVariantMap{{QStringLiteral("strip"), QString::fromLatin1(e.strip)},
+                       {QStringLiteral("title"), L(QString::fromLatin1(e.titleKey))},
+                       {QStringLiteral("maxCount"), e.maxCount}};
+  return out;
+}
+
+QVariantList SettingsView::stripDefaults(const QString& strip) {
+  for (const StripEditor& e : kStripEditors)
+    if (strip == QLatin1String(e.strip)) return Strips::stripList(e.defaults());
+  return {};
 }
 
 QVariantList SettingsView::every(const QList<int>& minutes) {

@@ -39,6 +39,14 @@ class SettingsView : public QObject {
   // A tab row's press.
   Q_INVOKABLE void select(const QString& tab) { m_nav.setTabRaw(tab); }
 
+  // --- Buttons branch.
+  // The strip editors in order, {strip, title, maxCount}: "right" (5),
+  // "bottom" (9), "header" (6).
+  Q_INVOKABLE static QVariantList buttonEditors();
+  // A strip's default buttons, with new identities at every call; none for
+  // an unknown strip.
+  Q_INVOKABLE static QVariantList stripDefaults(const QString& strip);
+
   // --- Alerts branch.
   // An interval picker's options: "Off" (0), a divider, then "Every %d
   // minutes" for each value. Options are {text, value} and {divider: true}.

@@ -81,6 +81,7 @@ Row {
         sourceComponent: {
             switch (frame.tab) {
             case "home": return layoutPage
+            case "buttons": return buttonsPage
             case "menuBar": return menuBarPage
             case "windows": return windowsPage
             case "alerts": return alertsPage
@@ -103,6 +104,10 @@ Row {
                 }
             }
         }
+    }
+    Component {
+        id: buttonsPage
+        ButtonsSections { view: frame.view }
     }
     Component {
         id: menuBarPage

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QQuickItem>
 #include <QSet>
+#include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 
 namespace pebra::test {
 
@@ -48,6 +50,31 @@ bool waitUntilStill(QQuickItem* root, int ms) {
   // What a change set off may start only once the events it queued run.
   QCoreApplication::processEvents();
   return QTest::qWaitFor([&] { return movingUnder(root).isEmpty(); }, ms);
+}
+
+bool scrollIntoView(QQuickItem* item, int ms) {
+  const auto scroll = [item] {
+    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+      const QVariant contentY = p->property("contentY");
+      const QVariant contentHeight = p->property("contentHeight");
+      if (!contentY.isValid() || !contentHeight.isValid()) continue;
+      const double top = item->mapToItem(p, QPointF(0, 0)).y() + contentY.toDouble();
+      const double most = std::max(0.0, contentHeight.toDouble() - p->height());
+      p->setProperty("contentY", std::clamp(top - 120, 0.0, most));
+      return;
+    }
+  };
+  const auto inside = [item] {
+    const double y = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).y();
+    return item->window() && y > 0 && y < item->window()->height();
+  };
+  return QTest::qWaitFor(
+      [&] {
+        scroll();
+        QTest::qWait(10);
+        return inside();
+      },
+      ms);
 }
 
 }  // namespace pebra::test

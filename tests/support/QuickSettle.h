@@ -23,4 +23,9 @@ QStringList movingUnder(QQuickItem* root);
 // Waits until nothing under root moves any more (see movingUnder).
 bool waitUntilStill(QQuickItem* root, int ms = kPatienceMs);
 
+// Scrolls the nearest flickable around the item until the item's centre
+// stands inside its window (layouts settle on the next frame); false when
+// it never does.
+bool scrollIntoView(QQuickItem* item, int ms = kPatienceMs);
+
 }  // namespace pebra::test

@@ -72,6 +72,12 @@ NotchStrip Strips::stripFrom(const QVariantList& list) {
   return out;
 }
 
+QVariantList Strips::stripList(const NotchStrip& strip) {
+  QVariantList out;
+  for (const NotchButton& b : strip) out.append(b.toJson().toVariantMap());
+  return out;
+}
+
 QString Strips::tabLabel(const QVariant& button) {
   const std::optional<NotchAction> a = actionFrom(button);
   return a ? tabLabel(*a) : QString();

@@ -38,6 +38,7 @@ class Strips : public QObject {
   // The action of a button in the plain form, or an action in its JSON form.
   static std::optional<NotchAction> actionFrom(const QVariant& value);
   static NotchStrip stripFrom(const QVariantList& list);  // undecodable entries left out
+  static QVariantList stripList(const NotchStrip& strip);  // the plain form
 
   Q_INVOKABLE static QString tabLabel(const QVariant& button);
   // The tooltip of an icon button: the action's label.
