@@ -1,11 +1,13 @@
 // The kernel's text files as the system monitor reads them (/proc/stat,
 // meminfo, pressure, diskstats, a process's stat and statm, cpufreq and
-// amdgpu tables, processor lists, load averages): any bytes parse without
-// harm and what comes out keeps to the files' own rules.
+// amdgpu tables, processor lists, load averages, the boot time, thermal
+// zone temperatures): any bytes parse without harm and what comes out keeps
+// to the files' own rules.
 #include <cmath>
 
 #include "FuzzMain.h"
 #include "monitor/KernelText.h"
+#include "platform/ThermalState.h"
 
 namespace kt = pebra::kerneltext;
 
@@ -32,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (const auto avg = kt::parseLoadavg(text))
     for (double v : *avg) FUZZ_CHECK(std::isfinite(v));
   FUZZ_CHECK(kt::wordCount(text) >= 0);
+  if (const auto boot = kt::parseBootTime(text)) FUZZ_CHECK(*boot > 0);
+  (void)pebra::platform::parseMillidegrees(text);
   for (int i = 0; i < 3; ++i) (void)kt::field(text, i);
 
   const QStringList names = QString::fromUtf8(text).split(u'\n');

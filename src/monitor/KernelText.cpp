@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 namespace pebra::kerneltext {
@@ -260,6 +261,20 @@ QList<std::pair<int, QString>> numbered(const QStringList& names, QStringView pr
     if (ok && n >= 0) out << std::make_pair(n, name);
   }
   std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::optional<qint64> parseBootTime(QByteArrayView text) {
+  std::optional<qint64> out;
+  eachLine(text, [&](QByteArrayView line) {
+    if (out) return;
+    Words w(line);
+    const auto key = w.next();
+    if (!key || *key != QByteArrayView("btime")) return;
+    const auto seconds = unsignedWord(w);
+    if (seconds && *seconds > 0 && *seconds <= quint64(std::numeric_limits<qint64>::max()) && !w.next())
+      out = qint64(*seconds);
+  });
   return out;
 }
 

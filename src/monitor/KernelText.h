@@ -25,6 +25,10 @@ struct CpuTicks {
 // The per-processor lines in file order (the "cpu" sum line is left out).
 QList<CpuTicks> parseProcStat(QByteArrayView text);
 
+// The boot time of /proc/stat's "btime" line, seconds since 1970-01-01 UTC;
+// absent without such a line or with a value that is not a positive number.
+std::optional<qint64> parseBootTime(QByteArrayView text);
+
 // The /proc/meminfo fields the monitor uses, bytes; absent when missing.
 struct MemInfo {
   std::optional<double> total, available, free, buffers, cached, sUnreclaim, kernelStack, pageTables, zswap,

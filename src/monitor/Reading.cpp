@@ -36,11 +36,6 @@ QString memoryDetail(const MemoryUse& m) {
   return SystemFormat::gb(m.used()) + QStringLiteral(" / ") + SystemFormat::gb(m.total);
 }
 
-QString freeSpace(double bytes) {
-  if (bytes >= 1e12) return SystemFormat::fixed(bytes / 1e12, 2) + QStringLiteral(" TB");
-  return SystemFormat::fixed(bytes / 1e9, 0) + QStringLiteral(" GB");
-}
-
 }  // namespace
 
 QString value(Reading r, const SystemSnapshot& s) {
@@ -108,7 +103,7 @@ QString detail(Reading r, const SystemSnapshot& s) {
     case Reading::fans:
       return s.power ? SystemFormat::fixed(std::fabs(*s.power), 1) + QStringLiteral(" W") : QString();
     case Reading::network: return {};
-    case Reading::storage: return format(L(QStringLiteral("sys.freeOf")), {freeSpace(s.diskFree)});
+    case Reading::storage: return format(L(QStringLiteral("sys.freeOf")), {SystemFormat::decimalSize(s.diskFree)});
     case Reading::battery:
       if (!s.battery) return L(QStringLiteral("sys.noBattery"));
       return L(s.battery->plugged ? QStringLiteral("alert.plugged") : QStringLiteral("sys.onBattery"));
@@ -183,6 +178,11 @@ QString SystemFormat::gb(double bytes) {
   if (g >= 1000) return fixed(g / 1024, 1) + QStringLiteral(" TB");
   if (g >= 1) return fixed(g, g >= 100 ? 0 : 1) + QStringLiteral(" GB");
   return whole(bytes / (1024.0 * 1024.0)) + QStringLiteral(" MB");
+}
+
+QString SystemFormat::decimalSize(double bytes) {
+  if (bytes >= 1e12) return fixed(bytes / 1e12, 2) + QStringLiteral(" TB");
+  return fixed(bytes / 1e9, 0) + QStringLiteral(" GB");
 }
 
 QString SystemFormat::speed(double bytesPerSecond) {

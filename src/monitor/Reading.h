@@ -54,6 +54,8 @@ class SystemFormat {
   static QString percent(double fraction);
   // Powers of two: "512 MB", "8,0 GB", "250 GB", "1,5 TB".
   static QString gb(double bytes);
+  // Powers of ten: "1,50 TB" from 10^12 bytes up, else "212 GB".
+  static QString decimalSize(double bytes);
   // Bytes per second: "1 KB/s", "1,0 MB/s", "200 MB/s".
   static QString speed(double bytesPerSecond);
   // "46°"; "--" when absent.

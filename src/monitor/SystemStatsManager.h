@@ -99,6 +99,9 @@ class SystemStatsManager : public SamplingNeeds {
   StatMetric memory() const;
   StatMetric battery() const;
 
+  // Seconds since 2001-01-01 00:00 UTC on the service's clock.
+  double clock() const;
+
   // The timer interval the current needs call for, in seconds.
   double interval() const;
   // The running timer's interval; none before start().
@@ -142,7 +145,6 @@ class SystemStatsManager : public SamplingNeeds {
   void take(const SystemSnapshot& snapshot, const std::optional<QList<ProcessUse>>& list);
   void record(const SystemPoint& p);
   void later(double seconds, std::function<void()> action);
-  double clock() const;
   static QVariantMap metricMap(const StatMetric& m);
   static QVariantList pointList(const QList<SystemPoint>& points);
 

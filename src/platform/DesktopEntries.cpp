@@ -107,6 +107,7 @@ std::optional<DesktopEntry> DesktopEntries::parse(const QByteArray& data) {
     if (key == QStringLiteral("Type")) entry.type = value;
     else if (key == QStringLiteral("Name")) entry.name = value;
     else if (key == QStringLiteral("Exec")) entry.exec = value;
+    else if (key == QStringLiteral("TryExec")) entry.tryExec = value;
     else if (key == QStringLiteral("Path")) entry.path = value;
     else if (key == QStringLiteral("Icon")) entry.icon = value;
     else if (key == QStringLiteral("StartupWMClass")) entry.startupWMClass = value;

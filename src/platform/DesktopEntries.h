@@ -22,6 +22,7 @@ struct DesktopEntry {
   QString type;
   QString name;
   QString exec;
+  QString tryExec;  // the program whose presence the entry depends on
   QString path;  // working directory
   QString icon;  // a theme icon name or an absolute file path; may be empty
   QString startupWMClass;  // the WM_CLASS its windows carry, when it says

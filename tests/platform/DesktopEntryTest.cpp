@@ -9,6 +9,7 @@
 
 #include "platform/AppLauncher.h"
 #include "platform/DesktopEntries.h"
+#include "platform/ProgramEntries.h"
 #include "support/TestEnv.h"
 
 using pebra::platform::DesktopAppLauncher;
@@ -158,4 +159,47 @@ TEST(DesktopAppLauncher, StartsTheParsedArgumentListWithoutAShell) {
                                 "semi;colon", "x%y"}));
   EXPECT_FALSE(QFile::exists(dir.filePath("pwned")));
   qunsetenv("PEBRA_ARGS_OUT");
+}
+
+TEST(ProgramEntries, AnEntryIsFoundByTheProgramItStarts) {
+  using pebra::platform::DesktopEntry;
+  using pebra::platform::programMatch;
+  using pebra::platform::programsOf;
+  const auto entry = [](const char* text) { return *DesktopEntries::parse(QByteArray("[Desktop Entry]\n") + text); };
+  EXPECT_EQ(programsOf(entry("Exec=\"/opt/My App/app\" --new %U\nTryExec=/opt/My App/app")), QStringList{"/opt/My App/app"});
+  EXPECT_EQ(programsOf(entry("Exec=env FOO=1 tool\nTryExec=tool-bin")), (QStringList{"env", "tool-bin"}));
+  EXPECT_EQ(programsOf(entry("Exec=\"unterminated\nTryExec=/usr/bin/x")), QStringList{"/usr/bin/x"});
+  EXPECT_TRUE(programsOf(entry("Name=No command")).isEmpty());
+
+  struct Case {
+    const char* program;
+    const char* path;
+    int match;
+  } const cases[] = {
+      {"/usr/bin/tool", "/usr/bin/tool", 2},  {"tool", "/usr/bin/tool", 1}, {"/opt/tool/bin/tool", "/usr/bin/tool", 1},
+      {"/usr/bin/tool", "/usr/bin/tool2", 0}, {"", "/usr/bin/tool", 0},     {"tool", "", 0},
+      {"/usr/bin/", "/usr/bin/", 2},          {"bin/", "/usr/bin/", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(programMatch(c.program, c.path), c.match) << c.program << " " << c.path;
+}
+
+TEST(ProgramEntries, ExactPathsBeforeBaseNamesAndHiddenEntriesSkipped) {
+  QTemporaryDir root;
+  const auto write = [&](const QString& dir, const QString& file, const QByteArray& text) {
+    QDir().mkpath(root.filePath(dir));
+    QFile f(root.filePath(dir + "/" + file));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Desktop Entry]\nType=Application\n" + text);
+  };
+  write("high", "a-base.desktop", "Name=By base name\nExec=player %f\nIcon=base\n");
+  write("high", "b-hidden.desktop", "Name=Hidden\nExec=/usr/bin/player\nHidden=true\nIcon=hidden\n");
+  write("low", "c-exact.desktop", "Name=Exact\nExec=/usr/bin/player\nIcon=exact\n");
+  write("low", "d-try.desktop", "Name=Tried\nExec=sh -c wrapper\nTryExec=/usr/libexec/helper\nIcon=tried\n");
+  write("low", "a-base.desktop", "Name=Shadowed\nExec=/usr/bin/other\nIcon=shadowed\n");
+  pebra::platform::ProgramEntries entries({root.filePath("high"), root.filePath("low")});
+  EXPECT_EQ(entries.find("/usr/bin/player")->icon, "exact");
+  EXPECT_EQ(entries.find("/opt/player")->icon, "base");
+  EXPECT_EQ(entries.find("/usr/libexec/helper")->icon, "tried");
+  EXPECT_FALSE(entries.find("/usr/bin/other"));  // its id is taken by the more important folder
+  EXPECT_FALSE(entries.find(""));
 }
