@@ -36,7 +36,7 @@ Column {
                 WidgetBar {
                     fraction: slot.row.fraction || 0
                     color: slot.row.color || "white"
-                    SpringBehavior on fraction { response: 0.5; dampingFraction: 1; epsilon: 0.001 }
+                    SpringBehavior on fraction { response: 0.5; dampingFraction: 1; epsilon: 0.005 }
                 }
             }
             Component {

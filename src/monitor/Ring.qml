@@ -6,5 +6,5 @@ import Pebra.Notch.Blocks
 // drawn), `line` wide; a change of fraction moves on a critically damped
 // 0.5 s spring.
 RingArc {
-    SpringBehavior on fraction { response: 0.5; dampingFraction: 1; epsilon: 0.001 }
+    SpringBehavior on fraction { response: 0.5; dampingFraction: 1; epsilon: 0.005 }
 }

@@ -61,7 +61,7 @@ PressScaleButton {
         width: cell.width
         fraction: cell.look.fraction || 0
         color: cell.look.barColor || "white"
-        SpringBehavior on fraction { response: 0.5; dampingFraction: 1; epsilon: 0.001 }
+        SpringBehavior on fraction { response: 0.5; dampingFraction: 1; epsilon: 0.005 }
     }
 
     Column {
