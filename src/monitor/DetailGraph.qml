@@ -49,6 +49,7 @@ Column {
 
     HistoryBars {
         objectName: "chart"
+        Accessible.ignored: true
         width: graph.width
         height: graph.chartHeight
         stats: graph.model ? graph.model.stats : null

@@ -14,7 +14,7 @@ Column {
     DetailLine {
         visible: !list.wide
         width: list.width
-        row: ({ kind: "title", label: L10n.text("sys.processes"), value: "" })
+        row: ({ kind: "title", label: (L10n.revision, L10n.text("sys.processes")), value: "" })
         pageColor: list.model ? list.model.color : "white"
     }
 

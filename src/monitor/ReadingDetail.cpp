@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Format.h"
+#include "core/LanguageWatch.h"
 #include "core/Localization.h"
 #include "monitor/KernelText.h"
 #include "monitor/SystemStatsManager.h"
@@ -338,7 +339,14 @@ namespace pebra {
 
 using namespace readingDetail;
 
-ReadingDetailModel::ReadingDetailModel(QObject* parent) : QObject(parent) {}
+ReadingDetailModel::ReadingDetailModel(QObject* parent) : QObject(parent) {
+  // Every text follows the interface language.
+  connect(&LanguageWatch::shared(), &LanguageWatch::changed, this, [this] {
+    emit readingChanged();
+    emit spanChanged();
+    emit changed();
+  });
+}
 
 ReadingDetailModel::~ReadingDetailModel() {
   if (m_watching && m_watched) m_watched->watchProcesses(false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/LanguageWatch.h"
 #include "core/Localization.h"
 #include "monitor/ReadingDetail.h"
 #include "monitor/SystemStatsManager.h"
@@ -72,7 +73,13 @@ Cell cell(Reading r, const SystemSnapshot& s) {
 
 namespace pebra {
 
-SystemStatsPage::SystemStatsPage(QObject* parent) : QObject(parent) {}
+SystemStatsPage::SystemStatsPage(QObject* parent) : QObject(parent) {
+  // The cells' and chips' texts follow the interface language.
+  connect(&LanguageWatch::shared(), &LanguageWatch::changed, this, [this] {
+    emit cellsChanged();
+    emit chipsChanged();
+  });
+}
 
 SystemStatsManager* SystemStatsPage::stats() const { return m_stats; }
 

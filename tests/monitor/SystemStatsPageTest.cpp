@@ -281,3 +281,19 @@ TEST_F(StatsView, NarrowDetails) {
        {290, 300});
   shoot("monitor/storage-detail-narrow.png");
 }
+
+TEST(StatsPage, TextsFollowTheInterfaceLanguage) {
+  SystemStatsPage page;
+  page.setParts({"cpu"});
+  ReadingDetailModel detail;
+  detail.setReading("memory");
+  int chips = 0, details = 0;
+  QObject::connect(&page, &SystemStatsPage::chipsChanged, [&] { ++chips; });
+  QObject::connect(&detail, &ReadingDetailModel::changed, [&] { ++details; });
+  UserDefaults::standard().setValue("pebra.lang", QStringLiteral("vi"));
+  EXPECT_GT(chips, 0);
+  EXPECT_GT(details, 0);
+  EXPECT_EQ(page.chipList()[0].toMap()["title"], QString::fromUtf8("Tổng quan"));
+  EXPECT_EQ(detail.middle()[0].rows[0].label, QString::fromUtf8("Ứng dụng"));
+  UserDefaults::standard().remove("pebra.lang");
+}
