@@ -1,9 +1,9 @@
 #include "monitor/SystemSnapshot.h"
 
-#include <QHash>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace pebra {
 
@@ -82,19 +82,30 @@ QList<std::optional<SystemPoint>> SystemPoint::bars(const QList<SystemPoint>& po
   const auto slotOf = [width](double date) { return std::floor(date / width); };
   const double last = slotOf(end);
   const double first = last - count + 1;
-  QHash<qint64, QList<SystemPoint>> bySlot;
+  // Per slot: the running sums in list order (the same sums average() makes)
+  // and the slot's last point.
+  struct Slot {
+    std::array<double, kValues.size()> sums{};
+    const SystemPoint* last = nullptr;
+    int n = 0;
+  };
+  std::vector<Slot> buckets(static_cast<size_t>(count));
   for (const SystemPoint& p : points) {
     const double slot = slotOf(p.date);
-    if (slot < first || slot > last) continue;
-    bySlot[qint64(slot - first)] << p;
+    if (!(slot >= first && slot <= last)) continue;
+    Slot& s = buckets[size_t(slot - first)];
+    for (size_t k = 0; k < kValues.size(); ++k) s.sums[k] += p.*kValues[k];
+    s.last = &p;
+    ++s.n;
   }
   out.reserve(count);
   std::optional<std::pair<SystemPoint, int>> filled;
   const double reach = std::max(width, 35.0);
   for (int i = 0; i < count; ++i) {
-    const auto it = bySlot.constFind(i);
-    if (it != bySlot.cend()) {
-      const SystemPoint bar = *average(*it);
+    const Slot& s = buckets[size_t(i)];
+    if (s.n > 0) {
+      SystemPoint bar = *s.last;
+      for (size_t k = 0; k < kValues.size(); ++k) bar.*kValues[k] = s.sums[k] / double(s.n);
       filled = std::make_pair(bar, i);
       out << bar;
     } else if (filled && (i - filled->second) * width <= reach) {
