@@ -34,6 +34,8 @@
 #include "settings/SettingsWindowController.h"
 #include "shelf/ClipboardManager.h"
 #include "shelf/DropActionsController.h"
+#include "shelf/TrayCardInteraction.h"
+#include "shelf/TrayManager.h"
 #include "snapping/SnapController.h"
 #include "snapping/SnapHotkeys.h"
 #include "snapping/WindowDrag.h"
@@ -65,6 +67,9 @@ AppDelegate::AppDelegate(Environment env)
   step(QStringLiteral("create PomodoroManager"));
   m_settings = &AppSettings::shared();
   step(QStringLiteral("take AppSettings"));
+  // Loads the stored tray.
+  m_tray = &TrayManager::shared();
+  step(QStringLiteral("take TrayManager"));
   m_dropActions = std::make_unique<DropActionsController>(&m_queue);
   step(QStringLiteral("create DropActionsController"));
   m_snap = std::make_unique<SnapController>();
@@ -119,6 +124,9 @@ AppDelegate::AppDelegate(Environment env)
     return qreal(screen->geometry.width());
   };
   hooks.beep = [] { platform::SystemBell::get().beep(); };
+  hooks.addToTray = [self](const QList<QUrl>& urls) {
+    if (self) self->m_tray->add(urls);
+  };
   hooks.followPointer = [self] {
     if (self) self->m_policy->followPointer();
   };
@@ -154,6 +162,18 @@ AppDelegate::AppDelegate(Environment env)
   sources.fixedSize = [](const QString& id) { return NotchRootView::fixedSize(id); };
   m_policy = std::make_unique<PointerPolicy>(*m_controller, *m_settings, *m_windows, std::move(sources), m_queue);
   m_windows->setPolicy(*m_policy);
+  // A drag out of the tray or its folder chooser keeps the panel open; once
+  // it ends, the panel closes if the pointer rests outside it.
+  connect(&TrayPanelHold::shared(), &TrayPanelHold::activeChanged, this, [this] {
+    const bool held = TrayPanelHold::shared().active();
+    m_policy->setHeldOpen(held);
+    if (held) {
+      m_holdRecheck.reset();
+      m_policy->cancelPendingClose();
+    } else {
+      m_holdRecheck = m_queue.after(kMenuRecheck, [this] { m_policy->handleMouseMoved(); });
+    }
+  });
   // The translation page may now close (or stay) where the pointer rests.
   connect(m_translate.get(), &TranslateModel::canTranslateChanged, m_policy.get(), &PointerPolicy::handleMouseMoved);
 

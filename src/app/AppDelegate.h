@@ -38,6 +38,7 @@ class SnapController;
 class Subscriptions;
 class SystemHUDManager;
 class TranslateModel;
+class TrayManager;
 class WindowDrag;
 
 namespace platform {
@@ -106,6 +107,7 @@ class AppDelegate : public QObject {
   ScreenObserver& screenObserver() { return m_windows->screenObserver(); }
   MenuTracker& menuTracker() { return *m_menus; }
   AppSettings& settings() { return *m_settings; }
+  TrayManager& tray() { return *m_tray; }
   SystemHUDManager& hud() { return *m_hud; }
   BluetoothManager& bluetooth() { return *m_bluetooth; }
   TranslateModel& translate() { return *m_translate; }
@@ -158,6 +160,7 @@ class AppDelegate : public QObject {
   std::unique_ptr<PomodoroManager> m_pomodoro;
   std::unique_ptr<NotesManager> m_notes;
   AppSettings* m_settings = nullptr;
+  TrayManager* m_tray = nullptr;
   std::unique_ptr<DropActionsController> m_dropActions;
   std::unique_ptr<SnapController> m_snap;
   std::unique_ptr<SystemHUDManager> m_hud;
@@ -177,6 +180,7 @@ class AppDelegate : public QObject {
   std::unique_ptr<platform::TerminateSignal> m_sigterm;
   std::unique_ptr<MenuTracker> m_menus;
   std::unique_ptr<WorkItem> m_menuRecheck;
+  std::unique_ptr<WorkItem> m_holdRecheck;
   std::unique_ptr<DragRouting> m_routing;
   PanelSources m_sources;
   std::unique_ptr<NotchWindowHost> m_windows;

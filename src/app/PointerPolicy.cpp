@@ -171,7 +171,7 @@ void PointerPolicy::handleMouseMoved() {
   } else {
     m_pendingOpen.reset();
     do {
-      if (m_menuOpen) break;
+      if (m_menuOpen || m_heldOpen) break;
       m_stickyOpenH = 0;
       if (m_controller.pinned()) break;
       // The translation page stays while something can be typed into it.

@@ -85,6 +85,10 @@ class PointerPolicy : public QObject {
   // Menu tracking (set by the menu observers).
   bool menuOpen() const { return m_menuOpen; }
   void setMenuOpen(bool open) { m_menuOpen = open; }
+  // Something of the open panel runs outside it (a drag out of the tray,
+  // the folder chooser): the panel does not close meanwhile.
+  bool heldOpen() const { return m_heldOpen; }
+  void setHeldOpen(bool held) { m_heldOpen = held; }
   // A menu began tracking: the pending close is dropped.
   void cancelPendingClose() { m_pendingClose.reset(); }
   // A finished focus phase has (not) yet been under the pointer.
@@ -141,6 +145,7 @@ class PointerPolicy : public QObject {
   std::unique_ptr<WorkItem> m_followWork;
   qreal m_stickyOpenH = 0;
   bool m_menuOpen = false;
+  bool m_heldOpen = false;
   bool m_doneAcknowledged = false;
   bool m_pointerWasFar = false;
   bool m_monitorsInstalled = false;

@@ -15,6 +15,8 @@
 #include "settings/AppSettings.h"
 #include "settings/SettingsWindowController.h"
 #include "shelf/NotchDropWindow.h"
+#include "shelf/TrayCardInteraction.h"
+#include "shelf/TrayManager.h"
 #include "support/FakeClock.h"
 #include "support/FakeCopyKeys.h"
 #include "support/FakePointer.h"
@@ -66,10 +68,11 @@ class AppDelegateTest : public ::testing::Test {
   QStringList steps;
 };
 
-const QStringList kCreation{"create NotchController",       "create NowPlayingManager", "create PomodoroManager",
-                            "take AppSettings",             "create DropActionsController", "create SnapController",
-                            "create SystemHUDManager",      "create TranslateModel",   "create QuickTranslateController",
-                            "create BluetoothManager",      "create SystemStatsManager", "create NotesManager",
+const QStringList kCreation{"create NotchController",       "create NowPlayingManager",   "create PomodoroManager",
+                            "take AppSettings",             "take TrayManager",           "create DropActionsController",
+                            "create SnapController",        "create SystemHUDManager",    "create TranslateModel",
+                            "create QuickTranslateController", "create BluetoothManager", "create SystemStatsManager",
+                            "create NotesManager",
                             "create CalendarManager",       "create ClipboardManager"};
 
 }  // namespace
@@ -158,6 +161,38 @@ TEST_F(AppDelegateTest, HoverOpensAndLeavingClosesThroughTheWindow) {
   EXPECT_FALSE(d->controller().isOpen());
   settle();
   EXPECT_TRUE(d->window()->ignoresMouseEvents());
+}
+
+// A drag out of the tray (or its folder chooser) keeps the panel open; once
+// it ends, the panel closes where the pointer rests outside.
+TEST_F(AppDelegateTest, TheTrayHoldKeepsThePanelOpenUntilItEnds) {
+  auto d = make();
+  d->applicationDidFinishLaunching();
+  pointer.moveTo(QPointF(756, 10));
+  clock.advance(0.19);
+  ASSERT_TRUE(d->controller().isOpen());
+  QObject drag;
+  TrayPanelHold::shared().hold(&drag);
+  pointer.moveTo(QPointF(756, 700));
+  clock.advance(2);
+  EXPECT_TRUE(d->controller().isOpen());
+  TrayPanelHold::shared().release(&drag);
+  clock.advance(0.3 + 0.26);
+  EXPECT_FALSE(d->controller().isOpen());
+}
+
+// Files for the shelf reach the tray, which the delegate took at start.
+TEST_F(AppDelegateTest, ShelfFilesGoIntoTheTray) {
+  auto d = make();
+  EXPECT_EQ(&d->tray(), &TrayManager::shared());
+  d->tray().clear();
+  const QUrl file = QUrl::fromLocalFile(UserDefaults::standard().filePath());
+  UserDefaults::standard().flush();
+  d->dragRouting().shelf({file});
+  EXPECT_EQ(d->controller().activeView(), "tray");
+  ASSERT_EQ(d->tray().count(), 1);
+  EXPECT_EQ(d->tray().items()[0].url, file);
+  d->tray().clear();
 }
 
 TEST_F(AppDelegateTest, QuickTranslateStartsAtLaunchAndAsksTheModelForItsTarget) {

@@ -187,6 +187,7 @@ TEST_F(PointerPolicyTest, CasesThatNeverCloseByThemselves) {
          controller.setActiveView("translate");
        }},
       {"menu", [&] { policy->setMenuOpen(true); }},
+      {"held by the tray", [&] { policy->setHeldOpen(true); }},
       {"finished, not yet hovered", [&] {
          finished = true;
          policy->setDoneAcknowledged(false);
@@ -196,6 +197,7 @@ TEST_F(PointerPolicyTest, CasesThatNeverCloseByThemselves) {
     controller.setPinned(false);
     controller.setActiveView("home");
     policy->setMenuOpen(false);
+    policy->setHeldOpen(false);
     finished = false;
     canTranslate = false;
     controller.setIsOpen(true);

@@ -77,22 +77,10 @@ bool nudgeUntil(QPoint at, const std::function<bool()>& pred) {
 }  // namespace
 
 TEST(DropStripX11, ThreePngsConvertToJpgAndTheNearbyCellBeeps) {
-  for (const char* tool : {"xte", "Xvfb", "openbox", "import"})
-    if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " missing";
-  auto x = OwnXServer::xvfb(QStringLiteral("1512x982"));
-  ASSERT_TRUE(x->ok());
-  ASSERT_TRUE(x->whiteDesktop({1512, 982}));
-  Openbox wm(*x, false);
-  ASSERT_TRUE(wm.running());
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), x->display());
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  env.insert(QStringLiteral("PEBRA_DROP_SCENARIO"), QStringLiteral("run"));
-  env.insert(QStringLiteral("PEBRA_SHOTS_DIR"), shotsDir());
-  std::unique_ptr<QProcess> child(runSelf(QStringLiteral("DropStripScenario.DISABLED_Run"), env));
-  ASSERT_TRUE(child->waitForFinished(120000));
-  const QString out = QString::fromLocal8Bit(child->readAll());
-  EXPECT_EQ(child->exitCode(), 0) << out.toStdString();
+  if (const auto tool = missingXTool()) GTEST_SKIP() << tool->toStdString() << " missing";
+  const auto [code, out] =
+      runUnderOpenbox(QStringLiteral("DropStripScenario.DISABLED_Run"), QStringLiteral("PEBRA_DROP_SCENARIO"));
+  EXPECT_EQ(code, 0) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
 }
 

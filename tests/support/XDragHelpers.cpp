@@ -5,6 +5,8 @@
 #include <QMimeData>
 #include <QObject>
 #include <QPixmap>
+#include <QStandardPaths>
+#include <memory>
 #include <QTimer>
 #include <cstdio>
 
@@ -34,6 +36,33 @@ QProcess* runSelf(const QString& test, const QProcessEnvironment& env) {
   p->start(QCoreApplication::applicationFilePath(),
            {QStringLiteral("--gtest_filter=") + test, QStringLiteral("--gtest_also_run_disabled_tests")});
   return p;
+}
+
+std::optional<QString> missingXTool() {
+  for (const char* tool : {"xte", "Xvfb", "openbox", "import"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return QString::fromLatin1(tool);
+  return std::nullopt;
+}
+
+std::pair<int, QString> runUnderOpenbox(const QString& test, const QString& flag, int timeoutMs) {
+  auto x = OwnXServer::xvfb(QStringLiteral("1512x982"));
+  if (!x->ok() || !x->whiteDesktop({1512, 982})) return {-1, QStringLiteral("no X server")};
+  Openbox wm(*x, false);
+  if (!wm.running()) return {-1, QStringLiteral("no window manager")};
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), x->display());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(flag, QStringLiteral("run"));
+  env.insert(QStringLiteral("PEBRA_SHOTS_DIR"), shotsDir());
+  std::unique_ptr<QProcess> child(runSelf(test, env));
+  const bool ended = child->waitForFinished(timeoutMs);
+  const QString out = QString::fromLocal8Bit(child->readAll());
+  if (!ended) {
+    child->kill();
+    child->waitForFinished(kPatienceMs);
+    return {-1, QStringLiteral("timed out\n") + out};
+  }
+  return {child->exitCode(), out};
 }
 
 void performFileDrag(const QList<QUrl>& files) {

@@ -3,6 +3,7 @@ import Pebra.Core
 import Pebra.Notch.Blocks
 import Pebra.Notch.Panel
 import Pebra.Settings
+import Pebra.Shelf
 
 // The page router of the open panel: builds the page of `panel` with its
 // inputs, or the empty state. The page gets the body's size and nothing
@@ -31,7 +32,7 @@ Item {
         case "PomodoroView":
             return { pomodoro: src("pomodoro"), parts: parts }
         case "TrayView":
-            return { colCount: 8, rowHeight: 87, rowSpacing: 12, gridPad: 12, maxGridHeight: 300 }
+            return { tray: TrayPage.tray, colCount: 8, rowHeight: 87, rowSpacing: 12, gridPad: 12, maxGridHeight: 300 }
         case "TranslateView":
             return { model: src("translate"), parts: parts }
         case "BluetoothView":
