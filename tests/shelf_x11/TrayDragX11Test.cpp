@@ -167,7 +167,11 @@ TEST(TrayDragScenario, DISABLED_Run) {
     xte(QStringLiteral("mousemove %1 %2").arg(inPanel.x()).arg(inPanel.y()));
     notch.setActiveView(QStringLiteral("tray"));
     if (!notch.isOpen()) notch.setIsOpen(true);
-    return waitUntil([&] { return notch.isOpen() && app.window()->drawnRegion().contains(inPanel); }, kPatienceMs);
+    // Open, taking the pointer, and the opening's spring at rest, so that
+    // the cards are where they will be pressed.
+    return waitUntil([&] { return notch.isOpen() && app.window()->drawnRegion().contains(inPanel); }, kPatienceMs) &&
+           waitUntil([&] { return !app.window()->ignoresMouseEvents(); }, kPatienceMs) &&
+           waitUntilStill(app.window()->contentItem());
   };
   auto cards = [&] {
     QList<TrayCardInteraction*> out;
@@ -190,8 +194,8 @@ TEST(TrayDragScenario, DISABLED_Run) {
 
   tray.add(files);
   ASSERT_TRUE(waitUntil([&] { return cards().size() == 9; }, kPatienceMs));
+  ASSERT_TRUE(open());
   still();
-  ASSERT_TRUE(waitUntil([&] { return !app.window()->ignoresMouseEvents(); }, kPatienceMs));
 
   // A press that moves 4 points is a click.
   {
