@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // What is stored again resolves to the same file.
         const auto again = trayBookmark::make(*url);
         FUZZ_CHECK(again.has_value());
-        FUZZ_CHECK(trayBookmark::resolve(*again) == url);
+        const auto back = trayBookmark::resolve(*again);
+        FUZZ_CHECK(back && back->toLocalFile() == url->toLocalFile());
       }
       break;
     }
