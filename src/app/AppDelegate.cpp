@@ -29,6 +29,7 @@
 #include "platform/TerminateSignal.h"
 #include "productivity/NotesManager.h"
 #include "productivity/PomodoroManager.h"
+#include "productivity/ScreenTimeManager.h"
 #include "services/CalendarManager.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsWindowController.h"
@@ -95,6 +96,16 @@ AppDelegate::AppDelegate(Environment env)
     m_systemStats = m_ownStats.get();
   }
   step(QStringLiteral("create SystemStatsManager"));
+  {
+    // Reads "screentime.json".
+    ScreenTimeManager::Environment screenTime;
+    screenTime.now = m_env.now;
+    screenTime.idle = m_env.idle;
+    screenTime.frontmost = m_env.frontmost;
+    screenTime.sleep = m_env.sleep;
+    m_screenTime = std::make_unique<ScreenTimeManager>(std::move(screenTime));
+  }
+  step(QStringLiteral("create ScreenTimeManager"));
   // Reads "notes.json".
   m_notes = std::make_unique<NotesManager>();
   step(QStringLiteral("create NotesManager"));
@@ -242,6 +253,7 @@ void AppDelegate::applicationDidFinishLaunching() {
   m_sources.pomodoro = m_pomodoro.get();
   m_sources.notes = m_notes.get();
   m_sources.stats = m_systemStats;
+  m_sources.screenTime = m_screenTime.get();
   m_sources.calendar = m_calendar.get();
   m_sources.bluetooth = m_bluetooth.get();
   m_sources.translate = m_translate.get();
@@ -273,6 +285,8 @@ void AppDelegate::applicationDidFinishLaunching() {
   step(QStringLiteral("launch quickTranslate.start"));
   m_systemStats->start();
   step(QStringLiteral("launch systemStats.start"));
+  m_screenTime->start();
+  step(QStringLiteral("launch screenTime.start"));
 
   setupMouseMonitor();
   step(QStringLiteral("launch setupMouseMonitor"));
@@ -438,6 +452,10 @@ void AppDelegate::applicationWillTerminate() {
   m_terminated = true;
   step(QStringLiteral("terminate nowPlaying.stop"));
   m_nowPlaying->stop();
+  step(QStringLiteral("terminate screenTime.save"));
+  m_screenTime->tick();
+  m_screenTime->endSession();
+  m_screenTime->save();
   UserDefaults::standard().flush();
   step(QStringLiteral("terminate done"));
 }

@@ -29,6 +29,7 @@ class NotchController;
 class NowPlayingManager;
 class NotesManager;
 class PomodoroManager;
+class ScreenTimeManager;
 class QuickTimer;
 class Reminders;
 class SamplingNeeds;
@@ -45,6 +46,7 @@ namespace platform {
 class FrontmostApp;
 class CalendarStore;
 class PointerMonitor;
+class SleepWake;
 class TerminateSignal;
 }  // namespace platform
 
@@ -75,6 +77,8 @@ class AppDelegate : public QObject {
     std::function<QDateTime()> now;       // the wall clock when none
     QuickTranslateController::Environment quickTranslate;  // the keyboard, selection and clocks of quick translate
     platform::FrontmostApp* frontmost = nullptr;  // the frontmost application's window (not owned); X11's when none
+    std::function<double()> idle;         // seconds since input for screen time; the X screen saver's when none
+    platform::SleepWake* sleep = nullptr; // sleep and power-off (not owned); logind's when none
   };
 
   AppDelegate();
@@ -99,6 +103,7 @@ class AppDelegate : public QObject {
   NowPlayingManager& nowPlaying() { return *m_nowPlaying; }
   PomodoroManager& pomodoro() { return *m_pomodoro; }
   NotesManager& notes() { return *m_notes; }
+  ScreenTimeManager& screenTime() { return *m_screenTime; }
   DropActionsController& dropActions() { return *m_dropActions; }
   SnapController& snapController() { return *m_snap; }
   // The window-drag tracker, made with the pointer monitor at launch.
@@ -158,6 +163,7 @@ class AppDelegate : public QObject {
   std::unique_ptr<NotchController> m_controller;
   std::unique_ptr<NowPlayingManager> m_nowPlaying;
   std::unique_ptr<PomodoroManager> m_pomodoro;
+  std::unique_ptr<ScreenTimeManager> m_screenTime;
   std::unique_ptr<NotesManager> m_notes;
   AppSettings* m_settings = nullptr;
   TrayManager* m_tray = nullptr;

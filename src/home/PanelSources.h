@@ -13,11 +13,12 @@ class NotchAlertCenter;
 class NotesManager;
 class NowPlayingManager;
 class PomodoroManager;
+class ScreenTimeManager;
 class TranslateModel;
 
 // The long-lived managers handed to the panel's pages, the widgets and the
-// settings and onboarding windows, each by its type; the to-do list, the
-// system readings and screen time as plain objects. `alerts` is absent in the bundle the root view hands to pages.
+// settings and onboarding windows, each by its type; the to-do list and the
+// system readings as plain objects. `alerts` is absent in the bundle the root view hands to pages.
 struct PanelSources {
   Q_GADGET
   Q_MOC_INCLUDE("alerts/BluetoothManager.h")
@@ -25,6 +26,7 @@ struct PanelSources {
   Q_MOC_INCLUDE("media/NowPlayingManager.h")
   Q_MOC_INCLUDE("productivity/NotesManager.h")
   Q_MOC_INCLUDE("productivity/PomodoroManager.h")
+  Q_MOC_INCLUDE("productivity/ScreenTimeManager.h")
   Q_MOC_INCLUDE("services/CalendarManager.h")
   Q_MOC_INCLUDE("shelf/ClipboardManager.h")
   Q_MOC_INCLUDE("translate/TranslateModel.h")
@@ -34,7 +36,7 @@ struct PanelSources {
   Q_PROPERTY(QObject* todo MEMBER todo)
   Q_PROPERTY(pebra::NotesManager* notes MEMBER notes)
   Q_PROPERTY(QObject* stats MEMBER stats)
-  Q_PROPERTY(QObject* screenTime MEMBER screenTime)
+  Q_PROPERTY(pebra::ScreenTimeManager* screenTime MEMBER screenTime)
   Q_PROPERTY(pebra::BluetoothManager* bluetooth MEMBER bluetooth)
   Q_PROPERTY(pebra::TranslateModel* translate MEMBER translate)
   Q_PROPERTY(pebra::ClipboardManager* clipboard MEMBER clipboard)
@@ -47,7 +49,7 @@ struct PanelSources {
   QObject* todo = nullptr;             // TodoManager
   NotesManager* notes = nullptr;
   QObject* stats = nullptr;            // SystemStatsManager
-  QObject* screenTime = nullptr;       // ScreenTimeManager
+  ScreenTimeManager* screenTime = nullptr;
   BluetoothManager* bluetooth = nullptr;
   TranslateModel* translate = nullptr;
   ClipboardManager* clipboard = nullptr;

@@ -61,8 +61,12 @@ class AppIconProvider : public QQuickImageProvider {
 
 }  // namespace
 
-SourceAppObject* SourceAppObject::create(QQmlEngine* engine, QJSEngine*) {
+void sourceApp::installIconProvider(QQmlEngine* engine) {
   if (engine && !engine->imageProvider(kAppIconProvider)) engine->addImageProvider(kAppIconProvider, new AppIconProvider);
+}
+
+SourceAppObject* SourceAppObject::create(QQmlEngine* engine, QJSEngine*) {
+  sourceApp::installIconProvider(engine);
   return new SourceAppObject;
 }
 

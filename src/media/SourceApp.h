@@ -32,6 +32,8 @@ SourceAppInfo info(const QString& bundleID);
 QUrl iconUrl(const QString& bundleID);
 // That URL without looking the identifier up.
 QUrl providerUrl(const QString& bundleID);
+// Serves those URLs in the engine (once per engine).
+void installIconProvider(QQmlEngine* engine);
 
 }  // namespace sourceApp
 

@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "core/JsonText.h"
+#include "core/SetAside.h"
 #include "core/XdgFolders.h"
 
 namespace pebra {
@@ -87,15 +88,10 @@ void NotesManager::sortNewestFirst(QList<Note>& notes) {
   std::stable_sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) { return a.modified > b.modified; });
 }
 
-QString NotesManager::setAsideName(const QString& file, const QDateTime& utc) {
-  return file + QStringLiteral(".bad-") + utc.toTimeZone(QTimeZone::utc()).toString(QStringLiteral("yyyyMMddTHHmmss"));
-}
+QString NotesManager::setAsideName(const QString& file, const QDateTime& utc) { return pebra::setAsideName(file, utc); }
 
 bool NotesManager::setAside() {
-  const QString base = setAsideName(m_file, m_env.utc ? m_env.utc() : QDateTime::currentDateTimeUtc());
-  QString name = base;
-  for (int n = 2; QFileInfo::exists(name); ++n) name = base + QLatin1Char('-') + QString::number(n);
-  return QFile::rename(m_file, name);
+  return setAsideFile(m_file, m_env.utc ? m_env.utc() : QDateTime::currentDateTimeUtc());
 }
 
 QByteArray NotesManager::encode(const QList<Note>& notes) {

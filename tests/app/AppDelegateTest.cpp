@@ -72,6 +72,7 @@ const QStringList kCreation{"create NotchController",       "create NowPlayingMa
                             "take AppSettings",             "take TrayManager",           "create DropActionsController",
                             "create SnapController",        "create SystemHUDManager",    "create TranslateModel",
                             "create QuickTranslateController", "create BluetoothManager", "create SystemStatsManager",
+                            "create ScreenTimeManager",
                             "create NotesManager",
                             "create CalendarManager",       "create ClipboardManager"};
 
@@ -91,7 +92,7 @@ TEST_F(AppDelegateTest, CreationOrderAndFirstLaunch) {
   const QStringList launch{"launch accessory",       "launch clearStale",        "launch sources",
                            "launch setupWindow",     "launch sources.alerts",    "launch photos.alerts",
                            "launch hud.start",       "launch quickTranslate.start", "launch systemStats.start",
-                           "launch setupMouseMonitor", "launch alerts.start",    "launch permissions.granted",
+                           "launch screenTime.start", "launch setupMouseMonitor", "launch alerts.start",    "launch permissions.granted",
                            "launch onboarding",      "launch alerts.onAnswer",   "launch presence",
                            "launch countdown",       "launch ringing",           "launch calendar",
                            "launch clipboard",         "launch observers",
@@ -118,6 +119,7 @@ TEST_F(AppDelegateTest, CreationOrderAndFirstLaunch) {
   EXPECT_TRUE(d->dropWindow()->isVisible());
   EXPECT_EQ(d->dropWindow()->geometry(), QRect(642, 0, 228, 24));
   EXPECT_EQ(d->sources().pomodoro, &d->pomodoro());
+  EXPECT_EQ(d->sources().screenTime, &d->screenTime());
   EXPECT_TRUE(d->hasReminders());  // made by the reminders subscription
 
   // Launching again does nothing.
@@ -127,7 +129,7 @@ TEST_F(AppDelegateTest, CreationOrderAndFirstLaunch) {
 
   d->applicationWillTerminate();
   d->applicationWillTerminate();
-  EXPECT_EQ(steps, (QStringList{"terminate nowPlaying.stop", "terminate done"}));
+  EXPECT_EQ(steps, (QStringList{"terminate nowPlaying.stop", "terminate screenTime.save", "terminate done"}));
 }
 
 TEST_F(AppDelegateTest, LaterLaunchNeitherClearsNorShowsOnboarding) {

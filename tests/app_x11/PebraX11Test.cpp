@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "core/UserDefaults.h"
+#include "productivity/ScreenTimeManager.h"
 #include "support/HungPeer.h"
 #include "support/PebraUnderX.h"
 #include "support/PrivateDbus.h"
@@ -125,6 +126,10 @@ TEST_F(PebraX11, TerminateSignalStopsCleanly) {
   // The stop path ended the adapter, and the process ended after it.
   for (qint64 child : children)
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1").arg(child))) << "child " << child << " outlived pebra";
+  // It wrote the screen-time file.
+  QFile screenTime(home.path() + "/data/Pebra/screentime.json");
+  ASSERT_TRUE(screenTime.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pebra::ScreenTimeManager::decode(screenTime.readAll()));
 }
 
 TEST_F(PebraX11, QuitKillsAnAdapterThatIgnoresTheTerminateSignal) {

@@ -35,16 +35,7 @@ struct ClipboardOnX : ::testing::Test {
     for (const char* tool : {"Xvfb", "openbox", "xlogo", "xclip", "xdotool"})
       if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
     ASSERT_TRUE(QFile::exists(kProbe));
-    // Now and then a fresh server's openbox never claims it: a second
-    // server then.
-    for (int attempt = 0; attempt < 2 && !wm; ++attempt) {
-      wm.reset();
-      x = OwnXServer::xvfb("1024x768");
-      ASSERT_TRUE(x->ok());
-      wm = std::make_unique<Openbox>(*x, false);
-      if (!wm->running()) wm.reset();
-    }
-    ASSERT_TRUE(wm);
+    ASSERT_TRUE(xvfbWithOpenbox("1024x768", x, wm));
     QDir().mkpath(home.path() + "/data/applications");
     QDir().mkpath(home.path() + "/config");
     entry("org.example.Logo", "Name=Logo\nStartupWMClass=XLogo\n");

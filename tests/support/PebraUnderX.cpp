@@ -223,4 +223,16 @@ std::optional<int> PebraProcess::runSecondLaunch(int timeoutMs) {
   return second.exitCode();
 }
 
+bool xvfbWithOpenbox(const QString& size, std::unique_ptr<OwnXServer>& x, std::unique_ptr<Openbox>& wm) {
+  wm.reset();
+  for (int attempt = 0; attempt < 2 && !wm; ++attempt) {
+    wm.reset();
+    x = OwnXServer::xvfb(size);
+    if (!x->ok()) return false;
+    wm = std::make_unique<Openbox>(*x, false);
+    if (!wm->running()) wm.reset();
+  }
+  return bool(wm);
+}
+
 }  // namespace pebra::test

@@ -58,6 +58,11 @@ class Openbox {
   QProcess m_process;
 };
 
+// A fresh Xvfb of that size with openbox (the tests' configuration) running
+// on it. Now and then a fresh server's openbox never claims it: a second
+// server then. False when neither works.
+bool xvfbWithOpenbox(const QString& size, std::unique_ptr<OwnXServer>& x, std::unique_ptr<Openbox>& wm);
+
 // The built pebra program on an X server, with its XDG folders and session
 // bus of its own.
 class PebraProcess {
