@@ -148,6 +148,12 @@ class ScreenTimeManager : public QObject {
   void beginFocus(const std::optional<platform::FrontApp>& app);
   void recompute();
   void load();
+  // What the word lists say of an identifier and a name, looked up once.
+  struct Words {
+    bool system = false;
+    Cat cat = Cat::other;
+  };
+  const Words& words(const QString& bundleID, const QString& name);
 
   Environment m_env;
   QString m_file;
@@ -169,6 +175,7 @@ class ScreenTimeManager : public QObject {
   QDateTime m_savedAt;
   bool m_started = false;
   bool m_setAsidePending = false;  // the unreadable file on disk is kept, not overwritten
+  QHash<QString, Words> m_words;
 };
 
 }  // namespace pebra
