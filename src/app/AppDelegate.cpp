@@ -30,6 +30,7 @@
 #include "productivity/NotesManager.h"
 #include "productivity/PomodoroManager.h"
 #include "productivity/ScreenTimeManager.h"
+#include "productivity/TodoManager.h"
 #include "services/CalendarManager.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsWindowController.h"
@@ -109,6 +110,15 @@ AppDelegate::AppDelegate(Environment env)
   // Reads "notes.json".
   m_notes = std::make_unique<NotesManager>();
   step(QStringLiteral("create NotesManager"));
+  {
+    // Reads "todos.json" and schedules the reminders still ahead.
+    TodoManager::Environment todo;
+    if (m_env.now) todo.now = [now = m_env.now] { return double(kReference.msecsTo(now())) / 1000.0; };
+    todo.reminders.queue = m_env.queue;
+    todo.reminders.sleep = m_env.sleep;
+    m_todo = std::make_unique<TodoManager>(std::move(todo));
+  }
+  step(QStringLiteral("create TodoManager"));
   {
     CalendarManager::Environment calendar;
     if (m_env.calendarStore) calendar.store = m_env.calendarStore();
@@ -252,6 +262,7 @@ void AppDelegate::applicationDidFinishLaunching() {
   m_sources.nowPlaying = m_nowPlaying.get();
   m_sources.pomodoro = m_pomodoro.get();
   m_sources.notes = m_notes.get();
+  m_sources.todo = m_todo.get();
   m_sources.stats = m_systemStats;
   m_sources.screenTime = m_screenTime.get();
   m_sources.calendar = m_calendar.get();

@@ -22,6 +22,7 @@ class ArtworkColor;
 class BluetoothManager;
 class CalendarManager;
 class ClipboardManager;
+class TodoManager;
 class DropActionsController;
 class MenuTracker;
 class NotchAlertCenter;
@@ -118,6 +119,7 @@ class AppDelegate : public QObject {
   TranslateModel& translate() { return *m_translate; }
   CalendarManager& calendar() { return *m_calendar; }
   ClipboardManager& clipboard() { return *m_clipboard; }
+  TodoManager& todo() { return *m_todo; }
   QuickTranslateController& quickTranslate() { return *m_quickTranslate; }
   // Created on first use.
   NotchAlertCenter& alerts();
@@ -180,6 +182,7 @@ class AppDelegate : public QObject {
 
   std::unique_ptr<SystemStatsManager> m_ownStats;
   SamplingNeeds* m_systemStats = nullptr;
+  std::unique_ptr<TodoManager> m_todo;
   std::unique_ptr<CalendarManager> m_calendar;
   std::unique_ptr<ClipboardManager> m_clipboard;
 

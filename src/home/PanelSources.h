@@ -14,11 +14,12 @@ class NotesManager;
 class NowPlayingManager;
 class PomodoroManager;
 class ScreenTimeManager;
+class TodoManager;
 class TranslateModel;
 
 // The long-lived managers handed to the panel's pages, the widgets and the
-// settings and onboarding windows, each by its type; the to-do list and the
-// system readings as plain objects. `alerts` is absent in the bundle the root view hands to pages.
+// settings and onboarding windows, each by its type; the system readings as
+// a plain object. `alerts` is absent in the bundle the root view hands to pages.
 struct PanelSources {
   Q_GADGET
   Q_MOC_INCLUDE("alerts/BluetoothManager.h")
@@ -27,13 +28,14 @@ struct PanelSources {
   Q_MOC_INCLUDE("productivity/NotesManager.h")
   Q_MOC_INCLUDE("productivity/PomodoroManager.h")
   Q_MOC_INCLUDE("productivity/ScreenTimeManager.h")
+  Q_MOC_INCLUDE("productivity/TodoManager.h")
   Q_MOC_INCLUDE("services/CalendarManager.h")
   Q_MOC_INCLUDE("shelf/ClipboardManager.h")
   Q_MOC_INCLUDE("translate/TranslateModel.h")
   Q_PROPERTY(pebra::CalendarManager* calendar MEMBER calendar)
   Q_PROPERTY(pebra::NowPlayingManager* nowPlaying MEMBER nowPlaying)
   Q_PROPERTY(pebra::PomodoroManager* pomodoro MEMBER pomodoro)
-  Q_PROPERTY(QObject* todo MEMBER todo)
+  Q_PROPERTY(pebra::TodoManager* todo MEMBER todo)
   Q_PROPERTY(pebra::NotesManager* notes MEMBER notes)
   Q_PROPERTY(QObject* stats MEMBER stats)
   Q_PROPERTY(pebra::ScreenTimeManager* screenTime MEMBER screenTime)
@@ -46,7 +48,7 @@ struct PanelSources {
   CalendarManager* calendar = nullptr;
   NowPlayingManager* nowPlaying = nullptr;
   PomodoroManager* pomodoro = nullptr;
-  QObject* todo = nullptr;             // TodoManager
+  TodoManager* todo = nullptr;
   NotesManager* notes = nullptr;
   QObject* stats = nullptr;            // SystemStatsManager
   ScreenTimeManager* screenTime = nullptr;

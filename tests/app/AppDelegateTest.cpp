@@ -73,7 +73,7 @@ const QStringList kCreation{"create NotchController",       "create NowPlayingMa
                             "create SnapController",        "create SystemHUDManager",    "create TranslateModel",
                             "create QuickTranslateController", "create BluetoothManager", "create SystemStatsManager",
                             "create ScreenTimeManager",
-                            "create NotesManager",
+                            "create NotesManager",          "create TodoManager",
                             "create CalendarManager",       "create ClipboardManager"};
 
 }  // namespace

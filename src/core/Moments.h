@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace pebra {
+
+// Moments as the stored files hold them: seconds since 2001-01-01 00:00 UTC,
+// with fraction.
+
+// Now, at the clock's full precision.
+double secondsSince2001Now();
+// The moment as a date-time in UTC (milliseconds kept).
+QDateTime dateTimeOf2001Seconds(double seconds);
+double secondsSince2001(const QDateTime& moment);
+
+}  // namespace pebra
