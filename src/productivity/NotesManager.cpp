@@ -7,31 +7,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-#include <QTimeZone>
 #include <algorithm>
-#include <chrono>
 
 #include "core/JsonText.h"
+#include "core/Moments.h"
 #include "core/SetAside.h"
+#include "core/Uuids.h"
 #include "core/XdgFolders.h"
 
 namespace pebra {
 
-namespace {
-
-constexpr double kUnixAt2001 = 978307200;
-
-// The id a text names: its canonical form in either case, else none.
-std::optional<QUuid> idOf(const QString& text) {
-  if (text.size() != 36) return std::nullopt;
-  const QUuid id = QUuid::fromString(text);
-  if (id.isNull() && text != QLatin1String("00000000-0000-0000-0000-000000000000")) return std::nullopt;
-  return id;
-}
-
-}  // namespace
-
-QString Note::idText() const { return id.toString(QUuid::WithoutBraces).toUpper(); }
+QString Note::idText() const { return uuidText(id); }
 
 QString Note::preview() const {
   const QChar* s = body.constData();
@@ -54,12 +40,6 @@ NotesManager::NotesManager(Environment env, QObject* parent) : QObject(parent), 
   QDir().mkpath(QFileInfo(m_file).absolutePath());  // a failure shows as failing saves
   m_list = new NotesList(*this, this);
   load();
-}
-
-double NotesManager::secondsSince2001() {
-  using namespace std::chrono;
-  const auto us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-  return double(us) / 1e6 - kUnixAt2001;
 }
 
 QVariantList NotesManager::notesVariant() const {
@@ -86,12 +66,6 @@ void NotesManager::load() {
 
 void NotesManager::sortNewestFirst(QList<Note>& notes) {
   std::stable_sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) { return a.modified > b.modified; });
-}
-
-QString NotesManager::setAsideName(const QString& file, const QDateTime& utc) { return pebra::setAsideName(file, utc); }
-
-bool NotesManager::setAside() {
-  return setAsideFile(m_file, m_env.utc ? m_env.utc() : QDateTime::currentDateTimeUtc());
 }
 
 QByteArray NotesManager::encode(const QList<Note>& notes) {
@@ -132,7 +106,7 @@ std::optional<QList<NotesManager::Note>> NotesManager::decode(const QByteArray& 
     const QJsonValue body = o.value(QLatin1String("body"));
     const QJsonValue modified = o.value(QLatin1String("modified"));
     if (!id.isString() || !title.isString() || !body.isString() || !modified.isDouble()) return std::nullopt;
-    const std::optional<QUuid> uuid = idOf(id.toString());
+    const std::optional<QUuid> uuid = uuidFromCanonical(id.toString());
     if (!uuid) return std::nullopt;
     out.append(Note{*uuid, title.toString(), body.toString(), modified.toDouble()});
   }
@@ -142,7 +116,7 @@ std::optional<QList<NotesManager::Note>> NotesManager::decode(const QByteArray& 
 void NotesManager::save() {
   if (m_setAsidePending) {
     // The unreadable file is kept; while it cannot be moved, nothing replaces it.
-    if (!setAside()) return;
+    if (!setAsideFile(m_file, m_env.utc ? m_env.utc() : QDateTime::currentDateTimeUtc())) return;
     m_setAsidePending = false;
   }
   QSaveFile f(m_file);
@@ -157,18 +131,18 @@ void NotesManager::update(const QUuid& id, const QString& title, const QString& 
   if (it->title == title && it->body == body) return;
   it->title = title;
   it->body = body;
-  it->modified = m_env.now ? m_env.now() : secondsSince2001();
+  it->modified = m_env.now ? m_env.now() : secondsSince2001Now();
   m_list->changedAt(int(it - m_notes.begin()));
   emit notesChanged();
   save();
 }
 
 void NotesManager::update(const QString& id, const QString& title, const QString& body) {
-  if (const auto u = idOf(id)) update(*u, title, body);
+  if (const auto u = uuidFromCanonical(id)) update(*u, title, body);
 }
 
 QUuid NotesManager::add() {
-  Note n{QUuid::createUuid(), QString(), QString(), m_env.now ? m_env.now() : secondsSince2001()};
+  Note n{QUuid::createUuid(), QString(), QString(), m_env.now ? m_env.now() : secondsSince2001Now()};
   m_notes.prepend(n);
   m_list->insertedAt(0);
   emit notesChanged();
@@ -185,7 +159,7 @@ void NotesManager::deleteNote(const QUuid& id) {
 }
 
 void NotesManager::deleteNote(const QString& id) {
-  const auto u = idOf(id);
+  const auto u = uuidFromCanonical(id);
   if (u) {
     deleteNote(*u);
   } else {

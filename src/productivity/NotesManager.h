@@ -91,18 +91,12 @@ class NotesManager : public QObject {
   static std::optional<QList<Note>> decode(const QByteArray& data);
   // Newest first; equal times keep their order.
   static void sortNewestFirst(QList<Note>& notes);
-  // The set-aside name of a file at a moment: "<file>.bad-yyyyMMddTHHmmss".
-  static QString setAsideName(const QString& file, const QDateTime& utc);
-
-  // Now in seconds since 2001, at the clock's full precision.
-  static double secondsSince2001();
 
  signals:
   void notesChanged();
 
  private:
   void load();
-  bool setAside();
 
   Environment m_env;
   QString m_file;

@@ -6,11 +6,7 @@
 #include <QQmlComponent>
 #include <QTest>
 
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
-
+#include "Harness.h"
 #include "core/Moments.h"
 #include "core/Qml.h"
 #include "core/UserDefaults.h"
@@ -28,11 +24,8 @@ using Task = TodoManager::Task;
 const QTimeZone kBerlin("Europe/Berlin");
 const double kMorning = secondsSince2001(QDateTime(QDate(2026, 3, 4), QTime(9, 5), kBerlin));
 
-class TodoViewTest : public ::testing::Test {
+class TodoViewTest : public ::testing::Test, public test::ViewHarness {
  protected:
-  QQmlEngine engine;
-  QQuickWindow window;
-  std::unique_ptr<QQuickItem> view;
   QTemporaryDir dir;
   platform::SleepWake sleep;
   double clock = kMorning;
@@ -66,16 +59,6 @@ class TodoViewTest : public ::testing::Test {
     view->setSize({680, 230});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::kPatienceMs));
-  }
-  // Through child items too: rows made by a repeater have no object parent.
-  QQuickItem* item(const QString& name, QQuickItem* under = nullptr) {
-    for (QObject* o : test::objectsUnder(under ? under : view.get()))
-      if (auto* i = qobject_cast<QQuickItem*>(o); i && i->objectName() == name && i->window()) return i;
-    return nullptr;
-  }
-  static QPoint centre(QQuickItem* i) { return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint(); }
-  bool shot(const QString& name) {
-    return test::waitUntilStill(view.get()) && test::saveShot(window.grabWindow(), "productivity/" + name + ".png");
   }
   bool shows(const QString& name) {
     return QTest::qWaitFor([&] { return item(name) && item(name)->isVisible(); }, test::kPatienceMs);
@@ -119,7 +102,7 @@ TEST_F(TodoViewTest, ListShowsOverdueDoneAndEmptyStates) {
   EXPECT_TRUE(item("title", done)->property("font").value<QFont>().strikeOut());
   EXPECT_NE(item("due", done)->property("color").value<QColor>(), QColor("#ff9f0a"));
   EXPECT_EQ(textOf("count", item("filterAll")), "3");
-  EXPECT_TRUE(shot("tasks-list"));
+  EXPECT_TRUE(shot("tasks-list.png"));
 
   // The check icon and the trash icon of a row reach the store.
   click("check", overdue);
@@ -149,14 +132,14 @@ TEST_F(TodoViewTest, AddTypeSetADateAndView) {
   EXPECT_EQ(textOf("dayText"), "Wed, Mar 4, 2026");
   click("plus", item("hourBox", item("duePicker")));
   ASSERT_TRUE(QTest::qWaitFor([&] { return store->tasks().first().dueDate == kMorning + 3600; }, test::kPatienceMs));
-  EXPECT_TRUE(shot("editor-edit"));
+  EXPECT_TRUE(shot("editor-edit.png"));
 
   click("mode");
   ASSERT_TRUE(shows("titleText"));
   EXPECT_EQ(textOf("titleText"), " Call Ann ");
   EXPECT_EQ(textOf("reminderOff"), "No reminder");
   EXPECT_EQ(textOf("created"), "Created 4 Mar, 09:05");
-  EXPECT_TRUE(shot("editor-view"));
+  EXPECT_TRUE(shot("editor-view.png"));
 
   click("back");
   ASSERT_TRUE(shows("taskRow0"));
@@ -176,7 +159,7 @@ TEST_F(TodoViewTest, ChipsStayEnglishInEveryLanguage) {
     QStringList chips;
     for (int i = 0; i < 4; ++i) chips << item("chip" + QString::number(i))->property("label").toString();
     EXPECT_EQ(chips, QStringList({"Today", "Tomorrow", "+1w", "+1mo"})) << lang;
-    if (QString(lang) == "zh") EXPECT_TRUE(shot("editor-picker-zh"));
+    if (QString(lang) == "zh") EXPECT_TRUE(shot("editor-picker-zh.png"));
     view->setParentItem(nullptr);
     view.reset();
   }

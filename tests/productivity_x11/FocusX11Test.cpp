@@ -5,23 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QTemporaryDir>
 
+#include "OnX.h"
 #include "core/UserDefaults.h"
-#include "support/PebraUnderX.h"
-#include "support/PrivateDbus.h"
-#include "support/TestEnv.h"
 
 using namespace pebra::test;
 
 namespace {
-
-bool near(const QColor& c, const QColor& want, int tolerance = 40) {
-  return std::abs(c.red() - want.red()) < tolerance && std::abs(c.green() - want.green()) < tolerance &&
-         std::abs(c.blue() - want.blue()) < tolerance;
-}
-
-bool isBlack(const QImage& img, int x, int y) { return img.rect().contains(x, y) && near(img.pixelColor(x, y), Qt::black); }
 
 // Pixels of a rectangle close to a colour.
 int countNear(const QImage& img, QRect r, const QColor& want) {
@@ -51,7 +41,7 @@ const QColor kFocus = QColor::fromRgbF(1.0f, 0.42f, 0.28f);
 const QColor kShort = QColor::fromRgbF(0.3f, 0.6f, 1.0f);
 const QColor kLong = QColor::fromRgbF(0.3f, 0.8f, 0.45f);
 
-class FocusX11 : public ::testing::Test {
+class FocusX11 : public ::testing::Test, public OnX {
  protected:
   void SetUp() override {
     if (!QFile::exists(PebraProcess::binary())) GTEST_SKIP() << "pebra is not built";
@@ -62,26 +52,12 @@ class FocusX11 : public ::testing::Test {
     d.setValue("pomodoroMinutes", QVariantMap{{"focus", 1}, {"shortBreak", 1}, {"longBreak", 1}});
     d.flush();
   }
-  bool click(int x, int y) {
-    return x11->moveMouse(x, y) && x11->run("xte", {"mouseclick 1"});
-  }
-  bool shot(const QString& name) { return saveShot(x11->screenshot(), "productivity-x11/" + name); }
-
-  QTemporaryDir home;
-  PrivateDbus bus;
-  std::unique_ptr<OwnXServer> x11 = OwnXServer::xvfb("1512x982");
-  std::unique_ptr<PebraProcess> pebra;
 };
 
 }  // namespace
 
 TEST_F(FocusX11, SkipFromTheActivityThenThePanelOpensOnTheEnd) {
-  ASSERT_TRUE(x11->ok());
-  ASSERT_TRUE(x11->moveMouse(756, 700));
-  ASSERT_TRUE(x11->whiteDesktop({1512, 982}));
-  pebra = std::make_unique<PebraProcess>(*x11, home.path(), bus.address());
-  ASSERT_TRUE(pebra->start());
-  ASSERT_TRUE(waitUntil([&] { return isBlack(x11->screenshot(), 756, 12); }, kPatienceMs)) << "no notch";
+  ASSERT_TRUE(launch()) << "no notch";
 
   // The page opens on hover; its play button starts the focus phase.
   ASSERT_TRUE(x11->moveMouse(756, 10));
