@@ -56,6 +56,10 @@ class TodoRemindersDbus : public ::testing::Test {
     }
     return out;
   }
+  // The server's answer to the Notify call, which names the identifier.
+  bool answered(const Task& t) {
+    return QTest::qWaitFor([&] { return server->serverId("todo-" + t.idText()).has_value(); }, test::kPatienceMs);
+  }
   bool waitShown(int count) {
     return QTest::qWaitFor([&] { return shown().size() >= count; }, test::kPatienceMs);
   }
@@ -84,16 +88,16 @@ TEST_F(TodoRemindersDbus, ArriveAtTheirMinuteOnlyWhileOpenAndAhead) {
   store->toggleDone(unchecked.id);
 
   clock.advance(119);
-  // A later marker proves that nothing earlier went out.
+  // Nothing before the reminder's minute: the first to arrive is the rent's.
   clock.advance(1);
   ASSERT_TRUE(waitShown(1));
   EXPECT_EQ(shown(), QStringList{"Pay rent / Due Mar 4, 09:05"});
-  EXPECT_TRUE(server->serverId("todo-" + rent.idText()));
+  EXPECT_TRUE(answered(rent));
 
   clock.advance(600);
   ASSERT_TRUE(waitShown(3));
   EXPECT_EQ(shown(), QStringList({"Pay rent / Due Mar 4, 09:05", "unchecked / Reminder", "New Task / Reminder"}));
-  EXPECT_TRUE(server->serverId("todo-" + untitled.idText()));
+  EXPECT_TRUE(answered(untitled));
   EXPECT_FALSE(server->serverId("todo-" + done.idText()));
   EXPECT_FALSE(server->serverId("todo-" + trashed.idText()));
 }
@@ -106,7 +110,7 @@ TEST_F(TodoRemindersDbus, ARelaunchSchedulesAgainAndTheCurrentMinuteFiresAtOnce)
   clock.advance(3 * 3600);
   ASSERT_TRUE(waitShown(1));
   EXPECT_EQ(shown(), QStringList{"later / Reminder"});
-  EXPECT_TRUE(server->serverId("todo-" + later.idText()));
+  EXPECT_TRUE(answered(later));
 
   // 20 s into 12:00, a reminder due at 12:00:50.
   clock.advance(20);
