@@ -13,7 +13,7 @@ PACKAGES=(
   qml6-module-qtquick-dialogs
   libxcb1-dev libxcb-shape0-dev libxcb-xinput-dev libxcb-keysyms1-dev libxcb-ewmh-dev
   libxcb-randr0-dev libxcb-screensaver0-dev libxcb-xtest0-dev libx11-dev libx11-xcb-dev
-  libpulse-dev libsecret-1-dev libical-dev libxkbcommon-dev libglib2.0-dev libglib2.0-bin tzdata openssl
+  libpulse-dev libsecret-1-dev libical-dev libxkbcommon-dev libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas tzdata openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
   fonts-materialdesignicons-webfont fonts-noto-cjk fonts-dejavu-core

@@ -18,9 +18,11 @@ LinuxKeepAwake::LinuxKeepAwake() : LinuxKeepAwake(QDBusConnection::sessionBus(),
 
 LinuxKeepAwake::LinuxKeepAwake(const QDBusConnection& bus, const QString& display) : m_bus(bus), m_display(display) {}
 
+// The service lets go of what a connection holds when it leaves the bus, and
+// the X server ends a suspension with its connection: nothing to call here,
+// which may run after the application object is gone.
 LinuxKeepAwake::~LinuxKeepAwake() {
   *m_alive = false;
-  if (m_cookie) unInhibit(*m_cookie);
   if (m_x) xcb_disconnect(m_x);
 }
 
