@@ -24,6 +24,7 @@
 #include "notch/NotchController.h"
 #include "notch/surface/NotchGeometry.h"
 #include "photos/PhotoDrive.h"
+#include "photos/PhotosPage.h"
 #include "platform/Bell.h"
 #include "platform/PointerMonitor.h"
 #include "platform/TerminateSignal.h"
@@ -283,6 +284,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 
   // The photo client reports its uploads through the alert centre.
   PhotoDrive::shared().setAlerts(&alerts());
+  // The photos button on the photos page takes a photo shown large back to the grid.
+  joinPhotoActions(PhotoDrive::shared());
   step(QStringLiteral("launch photos.alerts"));
 
   m_hud->start();

@@ -262,7 +262,10 @@ void PhotoDrive::signIn(const QString& password) {
 void PhotoDrive::signOut() {
   // Results of requests still on their way belong to the old session.
   ++*m_generation;
-  if (std::shared_ptr<PhotoTask> run = std::exchange(m_uploading, nullptr)) run->cancel();
+  if (std::shared_ptr<PhotoTask> run = std::exchange(m_uploading, nullptr)) {
+    run->cancel();
+    emit uploadingChanged();
+  }
   setUpload(Upload{});
   PhotoPassword::remove(*m_secrets);
   m_session->clearCookies();

@@ -89,6 +89,8 @@ class PhotoDrive : public QObject {
   // The item the photo viewer shows (a DrivePhoto), or null.
   Q_PROPERTY(QVariant opened READ openedValue WRITE setOpenedValue NOTIFY openedChanged)
   Q_PROPERTY(pebra::DriveUpload upload READ upload NOTIFY uploadChanged)
+  // An upload run is under way (uploading() is set).
+  Q_PROPERTY(bool uploadRunning READ uploadRunning NOTIFY uploadingChanged)
 
  public:
   // What went wrong, as the views tell it.
@@ -176,6 +178,30 @@ class PhotoDrive : public QObject {
   static double retryWait(const QByteArray& body, int attempt);
   static QString problemRaw(std::optional<Problem> problem);
 
+  // Daily memories: the stills taken on today's month and day in another
+  // year, else the favourite stills, else every still, in an order fixed for
+  // the day (a 64-bit linear congruential shuffle seeded with the date as
+  // y × 10000 + m × 100 + d), at most 60.
+  static constexpr int kMemoryCount = 60;
+  static QList<DrivePhoto> memories(const QList<DrivePhoto>& photos, const QDateTime& now, const QTimeZone& zone,
+                                    QCalendar calendar = QCalendar());
+
+  // --- pictures -------------------------------------------------------------
+  static constexpr int kThumbnailPixels = 600;  // the largest size served from the thumbnail
+  // Image file bytes decoded upright with the longer side at most `pixels`;
+  // null when they are not an image. Any thread.
+  static QImage shrink(const QByteArray& data, int pixels);
+  // The key of a picture in images(): "<id>-<pixels>".
+  static QString imageKey(const QString& id, int pixels);
+  // A picture of an item whose longer side is at most `pixels`: from
+  // images() at once (signed out too), else nothing while signed out, else
+  // the thumbnail (600 px or less, and every video) or the full file through
+  // the disk cache, decoded off the main thread. Pictures of 600 px or less
+  // are kept in images(). Failures give a null image and publish nothing.
+  // A cancelled task gets no answer.
+  void image(const DrivePhoto& photo, int pixels, std::function<void(QImage)> done,
+             std::shared_ptr<PhotoTask> task = nullptr);
+
   // --- published state ---------------------------------------------------
   const QList<DrivePhoto>& photos() const { return m_photos; }
   int photoCount() const { return int(m_photos.size()); }
@@ -192,7 +218,8 @@ class PhotoDrive : public QObject {
 
   // The running upload run; sign-out cancels it.
   const std::shared_ptr<PhotoTask>& uploading() const { return m_uploading; }
-  void setUploading(std::shared_ptr<PhotoTask> task) { m_uploading = std::move(task); }
+  void setUploading(std::shared_ptr<PhotoTask> task);
+  bool uploadRunning() const { return bool(m_uploading); }
   // The alert centre the uploads report through (set at launch).
   NotchAlertCenter* alerts() const;
   void setAlerts(NotchAlertCenter* alerts);
@@ -258,6 +285,7 @@ class PhotoDrive : public QObject {
   void problemChanged();
   void openedChanged();
   void uploadChanged();
+  void uploadingChanged();
 
  private:
   struct PostRun;

@@ -1,7 +1,10 @@
 #include "shelf/ImageFiles.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <algorithm>
 #include <cstring>
 #include <libheif/heif.h>
 #include <memory>
@@ -35,16 +38,18 @@ bool isHeif(const QString& path) {
   return ext == QLatin1String("heic") || ext == QLatin1String("heif");
 }
 
-QImage readHeif(const QString& path) {
+// The primary image of HEIF bytes, with the file's rotation and mirroring
+// applied by the decoder; null when they do not decode.
+QImage decodeHeif(const QByteArray& bytes) {
   Context ctx(heif_context_alloc());
   if (!ctx) return {};
-  const QByteArray file = path.toLocal8Bit();
-  if (heif_context_read_from_file(ctx.get(), file.constData(), nullptr).code != heif_error_Ok) return {};
+  if (heif_context_read_from_memory_without_copy(ctx.get(), bytes.constData(), size_t(bytes.size()), nullptr).code !=
+      heif_error_Ok)
+    return {};
   heif_image_handle* h = nullptr;
   if (heif_context_get_primary_image_handle(ctx.get(), &h).code != heif_error_Ok) return {};
   Handle handle(h);
   heif_image* decoded = nullptr;
-  // Decoding applies the file's rotation and mirroring.
   if (heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code !=
       heif_error_Ok)
     return {};
@@ -58,6 +63,17 @@ QImage readHeif(const QString& path) {
   if (out.isNull()) return {};
   for (int y = 0; y < h2; ++y) std::memcpy(out.scanLine(y), data + qsizetype(y) * stride, size_t(w) * 4);
   return out;
+}
+
+bool heifBytes(const QByteArray& bytes) {
+  return heif_check_filetype(reinterpret_cast<const uint8_t*>(bytes.constData()), int(qMin<qsizetype>(bytes.size(), 64))) ==
+         heif_filetype_yes_supported;
+}
+
+// Scales so that the longer side is at most `pixels`; never enlarges.
+QSize within(QSize size, int pixels) {
+  if (pixels <= 0 || size.isEmpty() || std::max(size.width(), size.height()) <= pixels) return size;
+  return size.scaled(pixels, pixels, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
 heif_error writeToDevice(heif_context*, const void* data, size_t size, void* userdata) {
@@ -100,10 +116,41 @@ bool writeHeif(const QImage& source, QIODevice& out) {
 }  // namespace
 
 QImage read(const QString& path) {
-  if (isHeif(path)) return readHeif(path);
+  if (isHeif(path)) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return decodeHeif(file.readAll());
+  }
   QImageReader reader(path);
   reader.setAutoTransform(true);
   return reader.read();
+}
+
+QImage decode(const QByteArray& bytes, int pixels) {
+  if (bytes.isEmpty()) return {};
+  if (heifBytes(bytes)) {
+    const QImage full = decodeHeif(bytes);
+    const QSize size = within(full.size(), pixels);
+    if (full.isNull() || size == full.size()) return full;
+    return full.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  QBuffer buffer;
+  buffer.setData(bytes);
+  if (!buffer.open(QIODevice::ReadOnly)) return {};
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  // The stored size, before the orientation turns it: its longer side is
+  // the picture's longer side either way.
+  const QSize stored = reader.size();
+  if (stored.isValid()) {
+    const QSize size = within(stored, pixels);
+    if (size != stored) reader.setScaledSize(size);
+    return reader.read();
+  }
+  const QImage full = reader.read();
+  const QSize size = within(full.size(), pixels);
+  if (full.isNull() || size == full.size()) return full;
+  return full.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 bool write(const QImage& image, ConvertFormat format, QIODevice& out) {

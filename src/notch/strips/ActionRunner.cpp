@@ -39,6 +39,8 @@ void openView(const QString& id, NotchController& controller) {
 
 void setOpenSettings(OpenSettings hook) { openSettingsHook() = hook ? std::move(hook) : OpenSettings(&showSettings); }
 
+void openSettings(AppSettings& settings, const QString& panel) { openSettingsHook()(settings, panel); }
+
 void setReturnPhotosToGrid(std::function<void()> hook) { photosHook() = std::move(hook); }
 
 std::optional<QUrl> addressFrom(const QString& text) {

@@ -24,6 +24,8 @@ void run(const NotchAction& action, NotchController& controller);
 // empty hook puts the default back.
 using OpenSettings = std::function<void(AppSettings& settings, const QString& panel)>;
 void setOpenSettings(OpenSettings hook);
+// Runs the hook above.
+void openSettings(AppSettings& settings, const QString& panel);
 
 // Returns the photos page from a photo shown large to its grid; without it,
 // opening "photos" only switches pages.
