@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "photos/PhotoDrive.h"
+#include "core/WorkQueue.h"
 #include "photos/PhotoTask.h"
 
 namespace pebra {

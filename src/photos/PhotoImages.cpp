@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include "core/WorkQueue.h"
 #include "photos/PhotoDrive.h"
 #include "photos/PhotoTask.h"
 #include "shelf/ImageFiles.h"

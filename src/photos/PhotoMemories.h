@@ -12,10 +12,10 @@
 #include <optional>
 
 #include "photos/DrivePhoto.h"
+#include "settings/AppSettings.h"
 
 namespace pebra {
 
-class AppSettings;
 class PhotoDrive;
 class WorkItem;
 class WorkQueue;

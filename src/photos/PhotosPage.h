@@ -11,10 +11,10 @@
 #include <optional>
 
 #include "photos/DrivePhoto.h"
+#include "settings/AppSettings.h"
 
 namespace pebra {
 
-class AppSettings;
 class PhotoDrive;
 
 // One group of the photos page: a title and its photos.

@@ -166,6 +166,17 @@ Item {
                     }
                 }
 
+                // A new list keeps the place; a new filter starts at the top.
+                property real keptY: 0
+                Connections {
+                    target: page.rows
+                    function onModelAboutToBeReset() { list.keptY = list.contentY }
+                    function onModelReset() {
+                        list.forceLayout()
+                        list.contentY = Math.max(list.originY,
+                                                 Math.min(list.keptY, list.originY + list.contentHeight - list.height))
+                    }
+                }
                 Connections {
                     target: page
                     function onScrollReset() { list.positionViewAtBeginning() }

@@ -117,9 +117,8 @@ TEST(PhotoMemoriesOrder, PoolRules) {
       photo("other", day(2019, 1, 1)),              photo("sameDay2", day(2010, 3, 14, 23)),
   };
   // Same-day stills of other years win over favourites; videos never count.
-  EXPECT_EQ(QSet<QString>(idsOf(PhotoDrive::memories(photos, now, kUtc)).begin(),
-                          idsOf(PhotoDrive::memories(photos, now, kUtc)).end()),
-            (QSet<QString>{"sameDay", "sameDay2"}));
+  const QStringList sameDay = idsOf(PhotoDrive::memories(photos, now, kUtc));
+  EXPECT_EQ(QSet<QString>(sameDay.begin(), sameDay.end()), (QSet<QString>{"sameDay", "sameDay2"}));
   // Without them, the favourites.
   EXPECT_EQ(idsOf(PhotoDrive::memories({photos[0], photos[2], photos[4]}, now, kUtc)), QStringList{"fav"});
   // Videos only: nothing.
@@ -253,20 +252,6 @@ TEST_F(PicturesTest, ACancelledLoadGetsNoAnswer) {
 struct PageTest : PicturesTest {
   QDateTime now = day(2025, 3, 14);
   PhotosPage page{*drive, [this] { return now; }, kUtc};
-};
-
-  void show(const QList<DrivePhoto>& photos) {
-    // Through the cache file: what a relaunch shows at once.
-    QList<DrivePhoto> list = photos;
-    QDir().mkpath(QFileInfo(drive->cacheFile()).path());
-    QFile file(drive->cacheFile());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(photoList::encodeFile(list));
-    file.close();
-    PhotoDrive::Environment env = environment();
-    drive.reset();
-    drive = std::make_unique<PhotoDrive>(env);
-  }
 };
 
 TEST(PhotosPageGroups, ByMonthOrYearAndOnlyConsecutive) {
@@ -487,13 +472,13 @@ TEST_F(WidgetTest, LoadingOfflineAndSignedOut) {
   EXPECT_EQ(widget->mode(), "signedOut");
   EXPECT_EQ(widget->noteText(), "See your Vistrel photos here");
   http.script("base/api/login", {HttpsResponse{200, {}}});
-  http.script("base/api/list", {Answer(std::nullopt)});
-  http.holding = true;
+  http.script("base/api/list", {});  // left open until failed below
+  const int lists = asked("base/api/list");
   drive->signIn("pw");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return asked("base/api/list") > lists; }, test::kPatienceMs));
   EXPECT_EQ(widget->mode(), "note");
   EXPECT_EQ(widget->noteText(), "Loading photos");
-  http.holding = false;
-  http.release();
+  http.fail(int(http.requests.size()) - 1);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !drive->loading(); }, test::kPatienceMs));
   EXPECT_EQ(widget->noteText(), "Cannot reach Vistrel");
 }

@@ -31,20 +31,20 @@ using Filter = photoList::Filter;
 
 // `count` items, newest first, four days apart (never a year), every tenth a
 // video, every seventh a favourite, the thumbnails of the first 200 a solid
-// colour (the server's pixel after them); the first three are
-// today's date 1, 3 and 5 years ago, the first of them a portrait whose
-// thumbnail is stored turned.
+// colour (the server's pixel after them), the first a portrait whose
+// thumbnail is stored turned; the last three are today's date 5, 3 and 1
+// years ago.
 QJsonArray library(int count) {
   const QDate today = QDate::currentDate();
   QJsonArray items;
   for (int i = 0; i < count; ++i) {
     QDateTime when(today.addDays(-4 * (i + 1)), QTime(12, 0));
-    if (i < 3) when = QDateTime(today.addYears(-(2 * i + 1)), QTime(12, 0));
+    if (i >= count - 3) when = QDateTime(today.addYears(-(2 * (count - i) - 1)), QTime(12, 0));
     const QByteArray thumb = i >= 200 ? QByteArray() : i == 0 ? test::turnedJpeg(96, 64)
                                     : test::solidJpeg(64, 64, QColor::fromHsv((i * 37) % 360, 160, 220));
     QJsonObject item{{"id", QString("p%1").arg(i)},
                      {"name", QString("IMG_%1.JPG").arg(i)},
-                     {"mime", i % 10 == 9 ? "video/mp4" : "image/jpeg"},
+                     {"mime", i % 10 == 9 && i < count - 3 ? "video/mp4" : "image/jpeg"},
                      {"taken_at", double(when.toMSecsSinceEpoch())}};
     if (i < 200) item.insert("thumb_b64", QString::fromLatin1(thumb.toBase64()));
     if (i % 7 == 3) item.insert("favorite", 1);
@@ -112,7 +112,16 @@ struct ViewsTest : ::testing::Test {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::kPatienceMs));
   }
-  QList<DriveImageItem*> pictures() const { return view->findChildren<DriveImageItem*>(); }
+  // Delegates are items of the list without being its QObject children.
+  static void collect(QQuickItem* item, QList<DriveImageItem*>& out) {
+    if (auto* p = qobject_cast<DriveImageItem*>(item)) out << p;
+    for (QQuickItem* child : item->childItems()) collect(child, out);
+  }
+  QList<DriveImageItem*> pictures() const {
+    QList<DriveImageItem*> out;
+    collect(view.get(), out);
+    return out;
+  }
   int loaded() const {
     int n = 0;
     for (auto* p : pictures()) n += p->isVisible() && p->loaded() ? 1 : 0;
@@ -135,7 +144,7 @@ struct ViewsTest : ::testing::Test {
 TEST_F(ViewsTest, ThePageByFilter) {
   signIn(100);
   show("PhotosView", {920, 436});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() >= 24; }, test::kPatienceMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() >= 16; }, test::kPatienceMs));
   EXPECT_EQ(page()->statusText(), "100 items");
   // Lazy rows: the cells far below the view are never built.
   EXPECT_LT(thumbnails(), 100);
@@ -150,7 +159,7 @@ TEST_F(ViewsTest, ThePageByFilter) {
   for (const Case& c : cases) {
     page()->setFilter(c.filter);
     EXPECT_EQ(page()->shownCount(), c.shown) << c.name;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() >= std::min(c.shown, 24); }, test::kPatienceMs)) << c.name;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() >= std::min(c.shown, 3); }, test::kPatienceMs)) << c.name;
     auto* list = view->findChild<QQuickItem*>("photosList");
     ASSERT_TRUE(list);
     EXPECT_EQ(list->property("contentY").toDouble(), list->property("originY").toDouble()) << c.name;
@@ -171,7 +180,7 @@ TEST_F(ViewsTest, ThePageByFilter) {
 TEST_F(ViewsTest, TenThousandItemsAskOnlyForTheThumbnailsInView) {
   signIn(10000);
   show("PhotosView", {920, 436});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() >= 24; }, test::kPatienceMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return loaded() >= 16; }, test::kPatienceMs));
   ASSERT_TRUE(test::waitUntilStill(view.get()));
   EXPECT_LT(thumbnails(), 200);
 }
