@@ -35,6 +35,7 @@
 #include "services/CalendarManager.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsWindowController.h"
+#include "settings/WelcomeWindow.h"
 #include "shelf/ClipboardManager.h"
 #include "shelf/DropActionsController.h"
 #include "shelf/TrayCardInteraction.h"
@@ -59,6 +60,9 @@ AppDelegate::AppDelegate() : AppDelegate(Environment{}) {}
 
 AppDelegate::AppDelegate(Environment env)
     : m_env(std::move(env)), m_queue(m_env.queue ? *m_env.queue : WorkQueue::main()) {
+  // The onboarding tour, while its window is open.
+  if (!m_env.tour.windowOpen) m_env.tour.windowOpen = [] { return WelcomeWindow::shared().window() != nullptr; };
+  if (!m_env.tour.performed) m_env.tour.performed = [](const QString& g) { WelcomeTour::shared().mark(g); };
   // Each manager is whole before the next is made.
   m_controller = std::make_unique<NotchController>();
   step(QStringLiteral("create NotchController"));
@@ -250,6 +254,7 @@ void AppDelegate::applicationDidFinishLaunching() {
   m_regular = false;
   connect(&SettingsWindowController::shared(), &SettingsWindowController::windowChanged, this,
           &AppDelegate::updateActivationPolicy);
+  connect(&WelcomeWindow::shared(), &WelcomeWindow::windowChanged, this, &AppDelegate::updateActivationPolicy);
   step(QStringLiteral("launch accessory"));
 
   // First run: the once-only privacy clean-up.
@@ -342,9 +347,6 @@ void AppDelegate::applicationDidFinishLaunching() {
   };
   step(QStringLiteral("launch permissions.granted"));
 
-  // First run: the onboarding window at its first step.
-  if (!welcomeSeen()) step(QStringLiteral("launch onboarding"));
-
   // Answers to reminder alerts go to the reminders.
   alerts().onAnswer = [self](NotchAlert::ReminderKind kind, bool done) {
     if (!self) return;
@@ -386,6 +388,14 @@ void AppDelegate::applicationDidFinishLaunching() {
   step(QStringLiteral("launch sigterm"));
 
   m_subscriptions->install([this](const QString& name) { step(name); });
+
+  // First run: after the rest of the start-up, the onboarding window at its
+  // first step.
+  if (!welcomeSeen()) {
+    if (m_env.showOnboarding) m_env.showOnboarding(*m_settings);
+    else WelcomeWindow::shared().show(*m_settings, WelcomeStep::hello);
+    step(QStringLiteral("launch onboarding"));
+  }
 }
 
 void AppDelegate::countdownFinished(int minutes) {

@@ -74,7 +74,9 @@ class AppDelegate : public QObject {
     // The calendars the agenda reads; the calendar folder when none.
     std::function<std::unique_ptr<platform::CalendarStore>()> calendarStore;
     QuickTimer* timer = nullptr;          // QuickTimer::shared() when none
-    TourGestures tour;                    // the onboarding tour
+    TourGestures tour;                    // the onboarding tour; WelcomeTour's while WelcomeWindow is open when unset
+    // Opens the onboarding on a first run; WelcomeWindow's at its first step when none.
+    std::function<void(AppSettings&)> showOnboarding;
     std::function<QDateTime()> now;       // the wall clock when none
     QuickTranslateController::Environment quickTranslate;  // the keyboard, selection and clocks of quick translate
     platform::FrontmostApp* frontmost = nullptr;  // the frontmost application's window (not owned); X11's when none

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "platform/DesktopEntries.h"
+
 namespace pebra::LoginItem {
 
 QString entryPath() {
@@ -54,6 +56,16 @@ QByteArray entry(const QString& executable) {
   text += "Terminal=false\n";
   text += "X-GNOME-Autostart-enabled=true\n";
   return text;
+}
+
+bool enabled() { return enabled(QCoreApplication::applicationFilePath()); }
+
+bool enabled(const QString& executable) {
+  if (executable.isEmpty()) return false;
+  const auto entry = platform::DesktopEntries::read(entryPath());
+  if (!entry || entry->hidden) return false;
+  const auto arguments = platform::DesktopEntries::execArguments(entry->exec);
+  return arguments && *arguments == QStringList{executable};
 }
 
 void set(bool enabled) { set(enabled, QCoreApplication::applicationFilePath()); }

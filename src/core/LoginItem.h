@@ -21,6 +21,11 @@ void set(bool enabled);
 // The same for a given executable (tests).
 void set(bool enabled, const QString& executable);
 
+// Whether the autostart entry exists, is not hidden and starts this
+// executable (or the given one).
+bool enabled();
+bool enabled(const QString& executable);
+
 // The autostart entry's path.
 QString entryPath();
 // The entry's text for an executable.

@@ -20,7 +20,10 @@ ComboBox {
     model: options
     textRole: "text"
     currentIndex: selectedIndex
-    displayText: currentIndex >= 0 && options[currentIndex] ? options[currentIndex].text : ""
+    // From the value, not the current index: a new list of options (the
+    // language changed) resets the index without re-reading the value.
+    displayText: selectedIndex >= 0 && options[selectedIndex] ? options[selectedIndex].text : ""
+    onModelChanged: currentIndex = Qt.binding(() => box.selectedIndex)
     font.pixelSize: 13
     Component.onCompleted: popup.width = Qt.binding(() => Math.max(box.width, box.menuWidth))
 

@@ -7,12 +7,18 @@
 #include "core/Localization.h"
 #include "notch/strips/NotchButton.h"
 #include "notch/strips/Strips.h"
+#include "settings/AppSettings.h"
+#include "settings/PreviewSources.h"
 #include "settings/SettingsForm.h"
 
 namespace pebra {
 
 SettingsView::SettingsView(SettingsNav& nav, std::optional<PanelSources> sources, QObject* parent)
-    : QObject(parent), m_nav(nav), m_sources(std::move(sources)) {
+    : QObject(parent),
+      m_nav(nav),
+      m_sources(std::move(sources)),
+      m_general(new GeneralOptions(AppSettings::shared(), this)),
+      m_preview(new PreviewSources(m_sources, this)) {
   connect(&LanguageWatch::shared(), &LanguageWatch::changed, this, &SettingsView::textsChanged);
 }
 

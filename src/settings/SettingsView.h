@@ -8,9 +8,12 @@
 #include <optional>
 
 #include "home/PanelSources.h"
+#include "settings/GeneralOptions.h"
 #include "settings/SettingsNav.h"
 
 namespace pebra {
+
+class PreviewSources;
 
 // The content of one settings window: the sidebar's tabs and the sections
 // that the window builds itself (the Alerts branch). Made with each window
@@ -19,11 +22,16 @@ class SettingsView : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made with each settings window")
+  Q_MOC_INCLUDE("settings/PreviewSources.h")
   Q_PROPERTY(pebra::SettingsNav* nav READ nav CONSTANT)
   // The system monitor of the sources, none without them.
   Q_PROPERTY(QObject* stats READ stats CONSTANT)
   // [{id, title, icon}] in sidebar order; titles in the current language.
   Q_PROPERTY(QVariantList tabs READ tabs NOTIFY textsChanged)
+  // The General tab's state, kept across tab switches.
+  Q_PROPERTY(pebra::GeneralOptions* general READ general CONSTANT)
+  // What the closed-notch preview draws from.
+  Q_PROPERTY(pebra::PreviewSources* preview READ preview CONSTANT)
 
  public:
   static constexpr int kSidebarWidth = 184;
@@ -35,6 +43,8 @@ class SettingsView : public QObject {
   QObject* stats() const { return m_sources ? m_sources->stats : nullptr; }
   const std::optional<PanelSources>& sources() const { return m_sources; }
   QVariantList tabs() const;
+  GeneralOptions* general() const { return m_general; }
+  PreviewSources* preview() const { return m_preview; }
 
   // A tab row's press.
   Q_INVOKABLE void select(const QString& tab) { m_nav.setTabRaw(tab); }
@@ -67,6 +77,8 @@ class SettingsView : public QObject {
  private:
   SettingsNav& m_nav;
   std::optional<PanelSources> m_sources;
+  GeneralOptions* m_general;
+  PreviewSources* m_preview;
 };
 
 }  // namespace pebra

@@ -82,6 +82,7 @@ Row {
             switch (frame.tab) {
             case "home": return layoutPage
             case "buttons": return buttonsPage
+            case "general": return generalPage
             case "menuBar": return menuBarPage
             case "windows": return windowsPage
             case "alerts": return alertsPage
@@ -108,6 +109,10 @@ Row {
     Component {
         id: buttonsPage
         ButtonsSections { view: frame.view }
+    }
+    Component {
+        id: generalPage
+        GeneralSections { view: frame.view }
     }
     Component {
         id: menuBarPage

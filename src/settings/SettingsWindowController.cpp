@@ -1,20 +1,15 @@
 #include "settings/SettingsWindowController.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickWindow>
-#include <QScreen>
 
 #include "core/Localization.h"
-#include "core/Qml.h"
 #include "notch/strips/NotchButton.h"
 #include "platform/ActiveWindow.h"
 #include "platform/CaptureHiding.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsView.h"
+#include "settings/WelcomeWindow.h"
 
 namespace pebra {
 
@@ -33,13 +28,12 @@ SettingsWindowController& SettingsWindowController::shared() {
 void SettingsWindowController::releaseViews() {
   QWindow* w = m_window;
   m_window = nullptr;
-  delete w;
-  // Windows closed whose tail has not run yet.
-  for (const QPointer<QWindow>& closing : std::as_const(m_closing)) delete closing.data();
-  m_closing.clear();
-  // Windows closed before and still waiting for their deletion.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  m_engine.reset();
+  m_windows.release(w);
+}
+
+bool SettingsWindowController::wantsRegular() const {
+  if (m_window) return true;
+  return onboardingOpen ? onboardingOpen() : WelcomeWindow::shared().window() != nullptr;
 }
 
 void SettingsWindowController::openSettings() { show(m_settings ? *m_settings : AppSettings::shared()); }
@@ -57,32 +51,18 @@ void SettingsWindowController::show(AppSettings& settings, const std::optional<Q
   } else {
     m_settings = &settings;
     m_previous = platform::ActiveWindows::get().other();
-    if (!m_engine) m_engine = std::make_unique<QQmlEngine>();
     auto* view = new SettingsView(m_nav, sources);
-    QQmlComponent component(m_engine.get(), qmlFile(QStringLiteral("settings"), QStringLiteral("SettingsWindow")));
-    // Qt 6.4 crashes creating a component that failed to load.
-    QObject* made = !component.isReady() ? nullptr : component.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(this)},
-                                                           {QStringLiteral("view"), QVariant::fromValue(view)}});
-    auto* window = qobject_cast<QQuickWindow*>(made);
+    QQuickWindow* window = m_windows.make(
+        QStringLiteral("SettingsWindow"),
+        {{QStringLiteral("controller"), QVariant::fromValue(this)}, {QStringLiteral("view"), QVariant::fromValue(view)}},
+        QSize(kWidth, kHeight), L(QStringLiteral("settings.window.title")));
     if (!window) {
-      delete made;
       delete view;
       return;
     }
-    QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
     view->setParent(window);
-    const QSize size(kWidth, kHeight);
-    window->setMinimumSize(size);
-    window->setMaximumSize(size);
-    window->resize(size);
-    window->setTitle(L(QStringLiteral("settings.window.title")));
-    window->setIcon(QIcon(QStringLiteral(":/pebra/pebra.svg")));
     platform::WindowCapture::get().setHidden(*window, settings.hideFromCapture());
-    if (m_origin) {
-      window->setPosition(*m_origin);
-    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      window->setPosition(screen->availableGeometry().center() - QPoint(kWidth / 2, kHeight / 2));
-    }
+    if (m_origin) window->setPosition(*m_origin);
     // Closing hides the window (its close button, Ctrl+Q, performClose()).
     connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
       if (!visible && window == m_window) closed();
@@ -122,27 +102,17 @@ void SettingsWindowController::performClose() {
 
 void SettingsWindowController::closed() {
   m_origin = m_window ? std::optional(m_window->position()) : std::nullopt;
-  QPointer<QWindow> closing = m_window;
+  QWindow* closing = m_window;
   m_window = nullptr;
-  m_closing << closing;
   const bool wasActive = platform::ActiveWindows::get().ours();
   const std::optional<platform::WindowRef> previous = m_previous;
   // After the window has finished closing: its content goes, then the
   // process follows whether a window is open by now (settings may have been
   // opened again meanwhile), then the earlier application comes back.
-  QMetaObject::invokeMethod(
-      this,
-      [this, closing, wasActive, previous] {
-        m_closing.removeAll(closing);
-        delete closing.data();
-        if (m_engine) {
-          m_engine->collectGarbage();
-          m_engine->trimComponentCache();
-        }
-        emit windowChanged();
-        if (wasActive && previous) platform::ActiveWindows::get().activate(*previous);
-      },
-      Qt::QueuedConnection);
+  m_windows.closed(this, closing, [this, wasActive, previous] {
+    emit windowChanged();
+    if (wasActive && previous) platform::ActiveWindows::get().activate(*previous);
+  });
 }
 
 }  // namespace pebra

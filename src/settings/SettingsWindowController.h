@@ -13,10 +13,9 @@
 
 #include "home/PanelSources.h"
 #include "platform/WindowSystem.h"
+#include "settings/QmlWindowOwner.h"
 #include "settings/SettingsNav.h"
 #include "settings/SettingsTab.h"
-
-class QQmlEngine;
 
 namespace pebra {
 
@@ -61,13 +60,13 @@ class SettingsWindowController : public QObject {
   SettingsNav& nav() { return m_nav; }
   // A settings or onboarding window is open: the process should be a
   // regular one.
-  bool wantsRegular() const { return m_window || (onboardingOpen && onboardingOpen()); }
+  bool wantsRegular() const;
   SettingsNav* navObject() { return &m_nav; }
 
   // Handed to the settings pages; filled at launch.
   std::optional<PanelSources> sources;
-  // Whether the onboarding window is open; the close tail keeps the process
-  // regular while it is.
+  // Whether the onboarding window is open (tests); WelcomeWindow's when
+  // none. The close tail keeps the process regular while it is.
   std::function<bool()> onboardingOpen;
 
   // Closes the window as its close button would; nothing without one.
@@ -90,9 +89,8 @@ class SettingsWindowController : public QObject {
   // the application object goes away.
   void releaseViews();
 
-  std::unique_ptr<QQmlEngine> m_engine;
+  QmlWindowOwner m_windows;
   QPointer<QWindow> m_window;
-  QList<QPointer<QWindow>> m_closing;  // closed, their tail still to run
   AppSettings* m_settings = nullptr;
   SettingsNav m_nav;
   std::optional<QPoint> m_origin;

@@ -56,6 +56,10 @@ class AppDelegateTest : public ::testing::Test {
     env.adapterProgram = QString();  // no media adapter
     env.trace = [this](const QString& s) { steps.append(s); };
     env.handleTerminateSignal = false;
+    env.showOnboarding = [this](AppSettings& settings) {
+      EXPECT_EQ(&settings, &AppSettings::shared());
+      ++onboardings;
+    };
     return std::make_unique<AppDelegate>(env);
   }
   static void settle() {
@@ -66,6 +70,7 @@ class AppDelegateTest : public ::testing::Test {
   test::FakeClock clock;
   test::FakePointer pointer;
   QStringList steps;
+  int onboardings = 0;
 };
 
 const QStringList kCreation{"create NotchController",       "create NowPlayingManager",   "create PomodoroManager",
@@ -93,14 +98,15 @@ TEST_F(AppDelegateTest, CreationOrderAndFirstLaunch) {
                            "launch setupWindow",     "launch sources.alerts",    "launch photos.alerts",
                            "launch hud.start",       "launch quickTranslate.start", "launch systemStats.start",
                            "launch screenTime.start", "launch setupMouseMonitor", "launch alerts.start",    "launch permissions.granted",
-                           "launch onboarding",      "launch alerts.onAnswer",   "launch presence",
+                           "launch alerts.onAnswer", "launch presence",
                            "launch countdown",       "launch ringing",           "launch calendar",
                            "launch clipboard",         "launch observers",
                            "launch sigterm",         "launch startPanel",        "launch backToStart",
                            "launch captureHiding",   "launch detailedSampling",  "launch sideSampling",
                            "launch reminders",       "launch tourOpen",          "launch interactivity",
-                           "launch dropReturn",      "launch focusEnd"};
+                           "launch dropReturn",      "launch focusEnd",          "launch onboarding"};
   EXPECT_EQ(steps, launch);
+  EXPECT_EQ(onboardings, 1);  // the launch ends with it
   EXPECT_TRUE(UserDefaults::standard().boolValue("staleCleared"));
   EXPECT_FALSE(UserDefaults::standard().contains("welcomeSeen"));  // written by the onboarding window only
   EXPECT_TRUE(d->hasAlerts());
@@ -139,6 +145,7 @@ TEST_F(AppDelegateTest, LaterLaunchNeitherClearsNorShowsOnboarding) {
   d->applicationDidFinishLaunching();
   EXPECT_FALSE(steps.contains("launch clearStale"));
   EXPECT_FALSE(steps.contains("launch onboarding"));
+  EXPECT_EQ(onboardings, 0);
   EXPECT_FALSE(UserDefaults::standard().contains("staleCleared"));
 
   // Not a Boolean: still a first run.

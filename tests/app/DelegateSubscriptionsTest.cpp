@@ -20,6 +20,7 @@
 #include "services/CalendarManager.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsWindowController.h"
+#include "settings/WelcomeWindow.h"
 #include "shelf/NotchDropWindow.h"
 #include "support/FakeBell.h"
 #include "support/FakeCalendarStore.h"
@@ -430,4 +431,64 @@ TEST_F(DelegateSubscriptions, ContextMenuKeepsThePanelOpenUntilItCloses) {
   EXPECT_TRUE(app.pointerPolicy().hasPendingClose());
   clock.advance(0.25);
   EXPECT_FALSE(app.controller().isOpen());
+}
+
+TEST_F(DelegateSubscriptions, TourGesturesAreMarkedOnlyWhileTheOnboardingIsOpen) {
+  AppDelegate& app = launch();
+  NotchController& c = app.controller();
+  WelcomeTour& tour = WelcomeTour::shared();
+  using G = WelcomeTour::Gesture;
+  const QList<QUrl> files{QUrl::fromLocalFile(test::tempRoot() + "/a.txt")};
+
+  // Closed onboarding: nothing is recorded.
+  c.setIsOpen(true);
+  c.setIsOpen(false);
+  app.dragRouting().openSnapPanel();
+  app.dragRouting().closeSnapPanel();
+  EXPECT_TRUE(tour.done().isEmpty());
+
+  WelcomeWindow::shared().show(app.settings(), WelcomeStep::tour);
+  ASSERT_TRUE(WelcomeWindow::shared().window());
+  EXPECT_TRUE(app.regular());
+  // A minimised onboarding window still counts as open.
+  WelcomeWindow::shared().window()->showMinimized();
+  ASSERT_TRUE(WelcomeWindow::shared().window());
+
+  // A window dragged to the notch opens the snap page: "window", not "open".
+  app.dragRouting().openSnapPanel();
+  EXPECT_TRUE(c.isOpen());
+  EXPECT_EQ(tour.done(), QSet<G>{G::window});
+  app.dragRouting().closeSnapPanel();
+  clock.advance(1);
+
+  // A file dragged onto the notch: "file", not "open".
+  app.dragRouting().dragEnter(files);
+  EXPECT_EQ(c.activeView(), "dropActions");
+  EXPECT_EQ(tour.done(), (QSet<G>{G::window, G::file}));
+  app.dragRouting().dragExit();
+  clock.advance(1);
+  c.setActiveView("home");
+  c.setIsOpen(false);
+
+  // A hover opens the panel; a menu while it is open; twice counts once.
+  QSignalSpy published(&tour, &WelcomeTour::doneChanged);
+  c.setIsOpen(true);
+  NotchRootViewPopup menu;
+  menu.resize(200, 200);
+  menu.show();
+  menu.hide();
+  c.setIsOpen(false);
+  c.setIsOpen(true);
+  EXPECT_EQ(tour.done(), (QSet<G>{G::window, G::file, G::open, G::menu}));
+  EXPECT_EQ(published.count(), 2);
+
+  // A new onboarding window starts with no ticks; closing it ends the
+  // regular state.
+  WelcomeWindow::shared().show(app.settings(), WelcomeStep::hello);
+  EXPECT_TRUE(tour.done().isEmpty());
+  QSignalSpy tail(&WelcomeWindow::shared(), &WelcomeWindow::windowChanged);
+  WelcomeWindow::shared().window()->close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tail.count() > 0; }, test::kPatienceMs));
+  EXPECT_FALSE(app.regular());
+  EXPECT_TRUE(UserDefaults::standard().boolValue("welcomeSeen"));
 }

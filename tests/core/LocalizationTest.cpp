@@ -123,7 +123,7 @@ TEST(L10nTableTest, HoldsExactlyTheExpectedKeysInOrder) {
   QFile f(pebra::test::fixturePath("l10n-keys.txt"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
   const QStringList expected = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(expected.size(), 580);
+  ASSERT_EQ(expected.size(), 581);
   EXPECT_EQ(l10n::keys(), expected);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/DBusPeers.h"
 #include "platform/NotificationServer.h"
 #include "platform/X11Session.h"
+#include "support/FakePermissionPeers.h"
 
 using namespace pebra;
 using Kind = Permissions::Kind;
@@ -16,56 +17,23 @@ using State = Permissions::State;
 
 namespace {
 
-struct FakeSession : platform::DisplaySession {
-  bool x11 = true;
-  bool isX11() const override { return x11; }
-};
-
-struct FakePeers : platform::DBusPeers {
-  bool bluez = true;
-  void probeBluez(QObject* context, std::function<void(bool)> done) override {
-    QTimer::singleShot(0, context, [done, b = bluez] { done(b); });
-  }
-};
-
-struct FakeServer : platform::NotificationServer {
-  bool answers = true;
-  int probes = 0;
-  QList<platform::DesktopNotification> shown;
-  void probe(std::function<void(bool)> done) override {
-    ++probes;
-    const bool a = answers;
-    QTimer::singleShot(0, qApp, [done, a] { done(a); });
-  }
-  void show(const platform::DesktopNotification& n) override { shown.append(n); }
-};
+using test::FakePeers;
+using test::FakeSession;
 
 class PermissionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto s = std::make_unique<FakeSession>();
-    auto p = std::make_unique<FakePeers>();
-    auto n = std::make_unique<FakeServer>();
-    session = s.get();
-    peers = p.get();
-    server = n.get();
-    platform::Session::install(std::move(s));
-    platform::Peers::install(std::move(p));
-    platform::Notifications::install(std::move(n));
     perms.granted = [this](Kind k) { grants.append(k); };
   }
-  void TearDown() override {
-    platform::Session::reset();
-    platform::Peers::reset();
-    platform::Notifications::reset();
-  }
+
   static void settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   }
 
-  FakeSession* session = nullptr;
-  FakePeers* peers = nullptr;
-  FakeServer* server = nullptr;
+  test::PermissionFakes fakes;
+  FakeSession* session = fakes.session;
+  FakePeers* peers = fakes.peers;
+  test::FakeNotifications* server = fakes.server;
   Permissions perms;
   QList<Kind> grants;
 };

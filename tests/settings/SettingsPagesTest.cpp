@@ -23,20 +23,8 @@ namespace {
 
 using test::kPatienceMs;
 
-QList<QVariant> values(const QVariantList& options) {
-  QList<QVariant> out;
-  for (const QVariant& o : options) {
-    const QVariantMap m = o.toMap();
-    out << (m.value("divider").toBool() ? QVariant("-") : m.value("value"));
-  }
-  return out;
-}
-
-QStringList texts(const QVariantList& options) {
-  QStringList out;
-  for (const QVariant& o : options) out << o.toMap().value("text").toString();
-  return out;
-}
+using test::texts;
+using test::values;
 
 // --- Form building blocks
 

@@ -17,6 +17,22 @@
 
 namespace pebra::test {
 
+// A picker's option values, "-" for a divider, and its option texts.
+inline QList<QVariant> values(const QVariantList& options) {
+  QList<QVariant> out;
+  for (const QVariant& o : options) {
+    const QVariantMap m = o.toMap();
+    out << (m.value("divider").toBool() ? QVariant("-") : m.value("value"));
+  }
+  return out;
+}
+
+inline QStringList texts(const QVariantList& options) {
+  QStringList out;
+  for (const QVariant& o : options) out << o.toMap().value("text").toString();
+  return out;
+}
+
 // The shared settings window controller with a fake active window and
 // capture facility; every window it opened is closed, and its tail run,
 // when the test ends.

@@ -27,6 +27,7 @@
 #include "snapping/SnapHotkeys.h"
 #include "support/PebraUnderX.h"
 #include "support/QuickSettle.h"
+#include "support/SceneRun.h"
 #include "support/TestEnv.h"
 
 namespace pebra {
@@ -55,35 +56,13 @@ TEST(SettingsOnX, UnderOpenbox) {
   ASSERT_TRUE(x->ok());
   test::Openbox wm(*x, false);
   ASSERT_TRUE(wm.running());
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", x->display());
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("PEBRA_SETTINGS_SCENE", "openbox");
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SettingsScene.*")});
-  ASSERT_TRUE(child.waitForStarted(5000));
-  const bool finished = child.waitForFinished(200000);
-  const QString output = QString::fromLocal8Bit(child.readAll());
-  if (!finished) child.kill();
-  ASSERT_TRUE(finished) << output.toStdString();
-  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 5 tests"))) << output.toStdString();
+  test::runScene(*x, {{"PEBRA_SETTINGS_SCENE", "openbox"}}, "SettingsScene.*", 5);
 }
 
 // ---- The scene ----------------------------------------------------------------
 
 bool run(const QString& program, const QStringList& args, QByteArray* out = nullptr) {
-  QProcess p;
-  p.start(program, args);
-  if (!p.waitForFinished(kPatienceMs)) {
-    p.kill();
-    p.waitForFinished(1000);
-    return false;
-  }
-  if (out) *out = p.readAllStandardOutput();
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  return test::runClient(program, args, out);
 }
 
 // _NET_ACTIVE_WINDOW, 0 for none.

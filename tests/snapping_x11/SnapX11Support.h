@@ -15,6 +15,7 @@
 #include <string>
 
 #include "support/PebraUnderX.h"
+#include "support/SceneRun.h"
 #include "support/TestEnv.h"
 
 namespace pebra::test::snapx11 {
@@ -33,21 +34,7 @@ inline bool haveTools(QString* missing) {
 
 // Runs this program's scene tests on the server; they must all pass.
 inline void runScene(const OwnXServer& x, const char* scene, const char* filter, int tests) {
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", x.display());
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("PEBRA_SNAP_SCENE", scene);
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
-  ASSERT_TRUE(child.waitForStarted(5000));
-  const bool finished = child.waitForFinished(200000);
-  const QString output = QString::fromLocal8Bit(child.readAll());
-  if (!finished) child.kill();
-  ASSERT_TRUE(finished) << output.toStdString();
-  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] %1 test").arg(tests))) << output.toStdString();
+  test::runScene(x, {{"PEBRA_SNAP_SCENE", scene}}, filter, tests);
 }
 
 // Openbox on the server, then the scene on both.

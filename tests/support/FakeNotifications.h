@@ -13,12 +13,14 @@ namespace pebra::test {
 class FakeNotifications : public platform::NotificationServer {
  public:
   void probe(std::function<void(bool)> done) override {
+    ++probes;
     const bool a = answers;
     QTimer::singleShot(0, qApp, [done, a] { done(a); });
   }
   void show(const platform::DesktopNotification& n) override { shown.append(n); }
 
   bool answers = true;
+  int probes = 0;  // permission reads
   QList<platform::DesktopNotification> shown;
 };
 

@@ -1,5 +1,7 @@
 #include "support/PebraUnderX.h"
 
+#include "core/UserDefaults.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -204,6 +206,13 @@ QStringList PebraProcess::environment() const {
 
 bool PebraProcess::start(const QString& program) {
   m_process.setEnvironment(environment());
+  if (!firstRun) {
+    UserDefaults defaults(m_home + QStringLiteral("/config/Pebra/defaults.json"));
+    if (!defaults.contains(QStringLiteral("welcomeSeen"))) {
+      defaults.setValue(QStringLiteral("welcomeSeen"), true);
+      defaults.flush();
+    }
+  }
   m_process.setStandardOutputFile(QProcess::nullDevice());
   m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   m_process.start(program, {});

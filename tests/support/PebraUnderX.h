@@ -69,8 +69,10 @@ class PebraProcess {
  public:
   PebraProcess(const OwnXServer& x, const QString& home, const QString& busAddress);
   ~PebraProcess();
-  // Starts the built program, or another copy of it.
+  // Starts the built program, or another copy of it. Unless `firstRun` is
+  // set, its defaults say the onboarding was seen, so that it does not open.
   bool start(const QString& program = binary());
+  bool firstRun = false;
   QProcess& process() { return m_process; }
   qint64 pid() const { return m_process.processId(); }
   // Runs a second launch to its end; its exit code, or none on a time-out.

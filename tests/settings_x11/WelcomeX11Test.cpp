@@ -1,0 +1,253 @@
+// The onboarding on a real X server with openbox: the built program's first
+// launch shows it and a close by the title bar ends the first run; the
+// permissions page follows a real notification server on a private bus;
+// the four pages and the General tab, driven by xdotool, are kept as
+// screenshots in English and Chinese. The parent test starts a private
+// server and bus and runs this program again on them as the scene.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/UserDefaults.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsWindowController.h"
+#include "settings/WelcomeView.h"
+#include "settings/WelcomeWindow.h"
+#include "support/DbusMock.h"
+#include "support/PebraUnderX.h"
+#include "support/PrivateDbus.h"
+#include "support/QuickSettle.h"
+#include "support/SceneRun.h"
+#include "support/TestEnv.h"
+
+namespace pebra {
+namespace {
+
+using test::kPatienceMs;
+using test::waitUntil;
+
+bool haveTools(QString* missing) {
+  for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "import"}) {
+    if (QStandardPaths::findExecutable(tool).isEmpty()) {
+      *missing = tool;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool inScene() { return qgetenv("PEBRA_WELCOME_SCENE") == "openbox"; }
+
+bool run(const QString& program, const QStringList& args, QByteArray* out = nullptr) {
+  return test::runClient(program, args, out);
+}
+
+// The visible windows named exactly `title`.
+QList<quint32> windowsNamed(const test::OwnXServer* x, const QString& title) {
+  QByteArray out;
+  const QStringList args{"search", "--onlyvisible", "--name", "^" + title + "$"};
+  if (!(x ? x->run("xdotool", args, &out) : run("xdotool", args, &out))) return {};
+  QList<quint32> ids;
+  for (const QByteArray& line : out.trimmed().split('\n'))
+    if (!line.isEmpty()) ids << line.toUInt();
+  return ids;
+}
+
+TEST(WelcomeOnX, UnderOpenbox) {
+  QString missing;
+  if (!haveTools(&missing)) GTEST_SKIP() << missing.toStdString() << " is not installed";
+  if (inScene()) GTEST_SKIP() << "the scene itself";
+  if (!test::PrivateDbus::available() || !test::DbusMock::available()) GTEST_SKIP() << "no dbus-daemon or dbusmock";
+  const auto x = test::OwnXServer::xvfb("1280x800");
+  ASSERT_TRUE(x->ok());
+  test::Openbox wm(*x, false);
+  ASSERT_TRUE(wm.running());
+  test::PrivateDbus bus(test::PrivateDbus::Kind::Session, test::PrivateDbus::Activation::None);
+  ASSERT_TRUE(bus.ok());
+  test::runScene(*x, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}, {"PEBRA_WELCOME_SCENE", "openbox"}},
+                 "WelcomeScene.*", 2);
+}
+
+// The built program: the first launch ends with the onboarding on its first
+// page; a close by openbox's close button is the end of the first run, and
+// the next launch shows none.
+TEST(WelcomeOnX, FirstLaunchOfTheProgram) {
+  QString missing;
+  if (!haveTools(&missing)) GTEST_SKIP() << missing.toStdString() << " is not installed";
+  if (inScene()) GTEST_SKIP() << "the parent's test";
+  if (!QFile::exists(test::PebraProcess::binary())) GTEST_SKIP() << "the program is not built";
+  if (!test::PrivateDbus::available()) GTEST_SKIP() << "no dbus-daemon";
+  const auto x = test::OwnXServer::xvfb("1280x800");
+  ASSERT_TRUE(x->ok());
+  ASSERT_TRUE(x->whiteDesktop(QSize(1280, 800)));
+  test::Openbox wm(*x, true);  // the stock configuration: its close button closes
+  ASSERT_TRUE(wm.running());
+  test::PrivateDbus bus(test::PrivateDbus::Kind::Session, test::PrivateDbus::Activation::None);
+  ASSERT_TRUE(bus.ok());
+  QTemporaryDir home;
+  const QString title = "Welcome to Pebra";
+  const QString defaults = home.path() + "/config/Pebra/defaults.json";
+
+  {
+    test::PebraProcess pebra(*x, home.path(), bus.address());
+    pebra.firstRun = true;
+    ASSERT_TRUE(pebra.start());
+    ASSERT_TRUE(waitUntil([&] { return !windowsNamed(x.get(), title).isEmpty(); }, kPatienceMs));
+    const quint32 window = windowsNamed(x.get(), title).first();
+    test::saveShot(x->screenshot(), "welcome/first-launch.png");
+
+    // Openbox's close button: the right end of the title bar above the
+    // window's content.
+    QByteArray info;
+    ASSERT_TRUE(x->run("xwininfo", {"-id", QString::number(window)}, &info));
+    const auto field = [&info](const char* name) {
+      const int at = info.indexOf(name);
+      return at < 0 ? 0 : info.mid(at + qsizetype(strlen(name))).trimmed().split('\n').first().toInt();
+    };
+    const int left = field("Absolute upper-left X:");
+    const int top = field("Absolute upper-left Y:");
+    const int width = field("Width:");
+    EXPECT_EQ(width, 600);
+    EXPECT_EQ(field("Height:"), 590);
+    ASSERT_TRUE(x->moveMouse(left + width - 8, top - 10));
+    ASSERT_TRUE(x->run("xdotool", {"click", "1"}));
+    ASSERT_TRUE(waitUntil([&] { return windowsNamed(x.get(), title).isEmpty(); }, kPatienceMs));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          QFile f(defaults);
+          return f.open(QIODevice::ReadOnly) &&
+                 QJsonDocument::fromJson(f.readAll()).object().value("welcomeSeen").toObject().value("bool").toBool();
+        },
+        kPatienceMs));
+    EXPECT_EQ(pebra.process().state(), QProcess::Running);  // closing it never ends the program
+  }
+
+  // The next launch: by the time a second launch has opened the settings
+  // window, the first one has finished starting, without the onboarding.
+  test::PebraProcess again(*x, home.path(), bus.address());
+  again.firstRun = true;  // the defaults as the first run left them
+  ASSERT_TRUE(again.start());
+  ASSERT_TRUE(waitUntil([&] { return again.runSecondLaunch().has_value(); }, kPatienceMs));
+  ASSERT_TRUE(waitUntil([&] { return !windowsNamed(x.get(), "Pebra Settings").isEmpty(); }, kPatienceMs));
+  EXPECT_TRUE(windowsNamed(x.get(), title).isEmpty());
+}
+
+// ---- The scene ----------------------------------------------------------------
+
+class WelcomeScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!inScene()) GTEST_SKIP() << "runs on a private server started by WelcomeOnX";
+    UserDefaults::standard().setValue("pebra.lang", "en");
+  }
+  void TearDown() override {
+    WelcomeWindow& w = WelcomeWindow::shared();
+    if (w.window()) {
+      QSignalSpy tail(&w, &WelcomeWindow::windowChanged);
+      w.window()->close();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return tail.count() > 0; }, kPatienceMs));
+    }
+    auto& c = SettingsWindowController::shared();
+    if (c.window()) {
+      QSignalSpy tail(&c, &SettingsWindowController::windowChanged);
+      c.performClose();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return tail.count() > 0; }, kPatienceMs));
+    }
+  }
+  static QQuickItem* find(QWindow* window, const QString& name) {
+    auto* w = qobject_cast<QQuickWindow*>(window);
+    if (!w) return nullptr;
+    for (QObject* o : test::objectsUnder(w->contentItem()))
+      if (o->objectName() == name && o->property("visible").toBool()) return qobject_cast<QQuickItem*>(o);
+    return nullptr;
+  }
+  static QQuickItem* waitFor(QWindow* window, const QString& name) {
+    QQuickItem* item = nullptr;
+    return QTest::qWaitFor([&] { return (item = find(window, name)) != nullptr; }, kPatienceMs) ? item : nullptr;
+  }
+  // Clicks an item's centre with xdotool, as the pointer would.
+  static bool click(QQuickItem* item) {
+    const QPoint at = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    return run("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+  }
+  static bool shoot(const QString& name) {
+    QDir().mkpath(test::shotsDir() + "/welcome");
+    return run("import", {"-window", "root", test::shotsDir() + "/welcome/" + name + ".png"});
+  }
+};
+
+TEST_F(WelcomeScene, PermissionsFollowARealNotificationServer) {
+  const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+  auto server = std::make_unique<test::DbusMock>(address, QDBusConnection::sessionBus(), "notification_daemon",
+                                                 "org.freedesktop.Notifications", test::DbusMock::Bus::Session);
+  ASSERT_TRUE(server->ok());
+  WelcomeWindow::shared().show(AppSettings::shared(), WelcomeStep::permissions);
+  QWindow* w = WelcomeWindow::shared().window();
+  ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w, kPatienceMs));
+  QQuickItem* row = waitFor(w, "permission.notifications");
+  ASSERT_TRUE(row);
+  const auto control = [&] {
+    for (const char* c : {"granted", "unavailable", "allow", "openSettings"})
+      for (QObject* o : test::objectsUnder(row))
+        if (o->objectName() == QLatin1String(c) && o->property("visible").toBool()) return QString(c);
+    return QString();
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return control() == "granted"; }, kPatienceMs)) << control().toStdString();
+  shoot("permissions-allowed");
+
+  // The server stops: the row turns to the note within about a second.
+  QElapsedTimer since;
+  server.reset();
+  since.start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return control() == "unavailable"; }, kPatienceMs)) << control().toStdString();
+  EXPECT_LT(since.elapsed(), 2500);
+  shoot("permissions-gone");
+}
+
+TEST_F(WelcomeScene, PagesAndTheGeneralTabInTwoLanguages) {
+  for (const char* lang : {"en", "zh"}) {
+    AppSettings::shared().setLanguageOverride(lang);
+    WelcomeWindow::shared().show(AppSettings::shared(), WelcomeStep::hello);
+    QWindow* w = WelcomeWindow::shared().window();
+    ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w, kPatienceMs));
+    for (int step = 0; step < 4; ++step) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return WelcomeWindow::shared().view()->stepRaw() == step; }, kPatienceMs));
+      QQuickItem* primary = waitFor(w, "primary");
+      ASSERT_TRUE(primary);
+      ASSERT_TRUE(test::waitUntilStill(primary->window()->contentItem()));
+      EXPECT_TRUE(shoot(QString("%1-%2").arg(lang).arg(step)));
+      if (step < 3) ASSERT_TRUE(click(primary));
+    }
+    // Start using Pebra ends it.
+    ASSERT_TRUE(click(find(w, "primary")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !WelcomeWindow::shared().window(); }, kPatienceMs));
+
+    SettingsWindowController::shared().show(AppSettings::shared(), std::nullopt, SettingsTab::general);
+    QWindow* s = SettingsWindowController::shared().window();
+    ASSERT_TRUE(s && QTest::qWaitForWindowExposed(s, kPatienceMs));
+    ASSERT_TRUE(waitFor(s, "launchAtLogin"));
+    ASSERT_TRUE(test::waitUntilStill(qobject_cast<QQuickWindow*>(s)->contentItem()));
+    EXPECT_TRUE(shoot(QString("%1-general").arg(lang)));
+    // "Review" opens the onboarding at the permissions page.
+    ASSERT_TRUE(click(find(s, "reviewPermissions")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return WelcomeWindow::shared().view(); }, kPatienceMs));
+    EXPECT_EQ(WelcomeWindow::shared().view()->step(), WelcomeStep::permissions);
+    TearDown();
+  }
+  AppSettings::shared().setLanguageOverride("en");
+}
+
+}  // namespace
+}  // namespace pebra
