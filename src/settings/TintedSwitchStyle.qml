@@ -66,30 +66,39 @@ RowLayout {
         }
     }
 
-    Rectangle {
-        id: track
-        objectName: "switchTrack"
-        Layout.alignment: Qt.AlignVCenter
+    // The track is centred on the row by a binding: the row's layout may
+    // leave a child where its first, taller pass put it while a wrapped
+    // label settles.
+    Item {
+        id: holder
         implicitWidth: 36
         implicitHeight: 21
-        radius: height / 2
-        color: row.checked ? "#34C759"
-                           : Qt.rgba(palette.windowText.r, palette.windowText.g, palette.windowText.b, 0.18)
 
         Rectangle {
-            width: 17
-            height: 17
-            radius: 8.5
-            y: 2
-            x: row.checked ? track.width - width - 2 : 2
-            color: "white"
-            SpringBehavior on x { response: 0.2; dampingFraction: 1.0; epsilon: 0.1 }
-        }
+            id: track
+            objectName: "switchTrack"
+            y: (row.height - height) / 2 - holder.y
+            width: 36
+            height: 21
+            radius: height / 2
+            color: row.checked ? "#34C759"
+                               : Qt.rgba(palette.windowText.r, palette.windowText.g, palette.windowText.b, 0.18)
 
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: row.toggle()
+            Rectangle {
+                width: 17
+                height: 17
+                radius: 8.5
+                y: 2
+                x: row.checked ? track.width - width - 2 : 2
+                color: "white"
+                SpringBehavior on x { response: 0.2; dampingFraction: 1.0; epsilon: 0.1 }
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: row.toggle()
+            }
         }
     }
 }

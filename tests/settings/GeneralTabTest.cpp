@@ -188,6 +188,29 @@ TEST_F(GeneralTabTest, PreviewOnlyWithTheAlertCentre) {
   closeAndSettle();
 }
 
+TEST_F(GeneralTabTest, TwoLineSwitchesKeepTheirTrackInTheRow) {
+  // A wrapped help line settles after the first layout; the track must
+  // follow the row's final height, not stay where the first pass put it.
+  ASSERT_TRUE(general());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(controller().window(), kPatienceMs));
+  for (const char* name : {"notchFollows", "hideFromCapture"}) {
+    QQuickItem* row = find(name);
+    ASSERT_TRUE(row) << name;
+    QQuickItem* track = row->findChild<QQuickItem*>("switchTrack");
+    ASSERT_TRUE(track);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          const qreal rowMiddle = row->mapToScene(QPointF(0, row->height() / 2)).y();
+          const qreal trackMiddle = track->mapToScene(QPointF(0, track->height() / 2)).y();
+          return std::abs(rowMiddle - trackMiddle) < 1;
+        },
+        kPatienceMs))
+        << name << " row " << row->mapToScene(QPointF(0, 0)).y() << "+" << row->height() << " holder "
+        << track->parentItem()->mapToScene(QPointF(0, 0)).y() << "+" << track->parentItem()->height() << " track "
+        << track->mapToScene(QPointF(0, 0)).y();
+  }
+}
+
 TEST_F(GeneralTabTest, LoginSwitchShowsTheStatusAndTheError) {
   ASSERT_TRUE(general());
   QQuickItem* login = find("launchAtLogin");

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/LoginItem.h"
 #include "core/UserDefaults.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsWindowController.h"
@@ -106,7 +108,13 @@ TEST(WelcomeOnX, FirstLaunchOfTheProgram) {
     ASSERT_TRUE(pebra.start());
     ASSERT_TRUE(waitUntil([&] { return !windowsNamed(x.get(), title).isEmpty(); }, kPatienceMs));
     const quint32 window = windowsNamed(x.get(), title).first();
-    test::saveShot(x->screenshot(), "welcome/first-launch.png");
+    const QImage hello = x->screenshot();
+    test::saveShot(hello, "welcome/first-launch.png");
+    // Return: the basics page, with the live closed-notch preview.
+    ASSERT_TRUE(x->run("xdotool", {"key", "--window", QString::number(window), "Return"}));
+    QImage basics;
+    ASSERT_TRUE(waitUntil([&] { return (basics = x->screenshot()) != hello; }, kPatienceMs));
+    test::saveShot(basics, "welcome/first-launch-basics.png");
 
     // Openbox's close button: the right end of the title bar above the
     // window's content.
@@ -139,7 +147,15 @@ TEST(WelcomeOnX, FirstLaunchOfTheProgram) {
   test::PebraProcess again(*x, home.path(), bus.address());
   again.firstRun = true;  // the defaults as the first run left them
   ASSERT_TRUE(again.start());
-  ASSERT_TRUE(waitUntil([&] { return again.runSecondLaunch().has_value(); }, kPatienceMs));
+  // Its notch window shows during the launch; the second launch is answered
+  // once the launch has run to its end.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        QByteArray out;
+        return x->run("xdotool", {"search", "--pid", QString::number(again.pid())}, &out) && !out.trimmed().isEmpty();
+      },
+      kPatienceMs));
+  ASSERT_EQ(again.runSecondLaunch(), 0);
   ASSERT_TRUE(waitUntil([&] { return !windowsNamed(x.get(), "Pebra Settings").isEmpty(); }, kPatienceMs));
   EXPECT_TRUE(windowsNamed(x.get(), title).isEmpty());
 }
@@ -177,10 +193,34 @@ class WelcomeScene : public ::testing::Test {
     QQuickItem* item = nullptr;
     return QTest::qWaitFor([&] { return (item = find(window, name)) != nullptr; }, kPatienceMs) ? item : nullptr;
   }
+  // Scrolls the page that holds an item until the item is in view.
+  static void reveal(QQuickItem* item) {
+    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+      if (!p->inherits("QQuickFlickable")) continue;
+      auto* content = p->property("contentItem").value<QQuickItem*>();
+      if (!content) return;
+      const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
+      const qreal most = std::max<qreal>(0, p->property("contentHeight").toReal() - p->height());
+      p->setProperty("contentY", std::clamp<qreal>(top - p->height() / 2, 0, most));
+      QCoreApplication::processEvents();
+      return;
+    }
+  }
   // Clicks an item's centre with xdotool, as the pointer would.
   static bool click(QQuickItem* item) {
+    if (!item) return false;
+    reveal(item);
     const QPoint at = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    return run("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    return run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())}) &&
+           run("xdotool", {"click", "1"});
+  }
+  // Waits until the window has put a new frame on screen.
+  static bool drawn(QWindow* window) {
+    auto* w = qobject_cast<QQuickWindow*>(window);
+    if (!w) return false;
+    QSignalSpy swapped(w, &QQuickWindow::frameSwapped);
+    w->update();
+    return QTest::qWaitFor([&] { return swapped.count() > 0; }, kPatienceMs);
   }
   static bool shoot(const QString& name) {
     QDir().mkpath(test::shotsDir() + "/welcome");
@@ -196,15 +236,18 @@ TEST_F(WelcomeScene, PermissionsFollowARealNotificationServer) {
   WelcomeWindow::shared().show(AppSettings::shared(), WelcomeStep::permissions);
   QWindow* w = WelcomeWindow::shared().window();
   ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w, kPatienceMs));
-  QQuickItem* row = waitFor(w, "permission.notifications");
-  ASSERT_TRUE(row);
+  ASSERT_TRUE(waitFor(w, "permission.notifications"));
+  // The row as it is now: the rows are made anew when the states change.
   const auto control = [&] {
+    QQuickItem* row = find(w, "permission.notifications");
+    if (!row) return QString();
     for (const char* c : {"granted", "unavailable", "allow", "openSettings"})
       for (QObject* o : test::objectsUnder(row))
         if (o->objectName() == QLatin1String(c) && o->property("visible").toBool()) return QString(c);
     return QString();
   };
   ASSERT_TRUE(QTest::qWaitFor([&] { return control() == "granted"; }, kPatienceMs)) << control().toStdString();
+  ASSERT_TRUE(drawn(w));
   shoot("permissions-allowed");
 
   // The server stops: the row turns to the note within about a second.
@@ -213,6 +256,7 @@ TEST_F(WelcomeScene, PermissionsFollowARealNotificationServer) {
   since.start();
   ASSERT_TRUE(QTest::qWaitFor([&] { return control() == "unavailable"; }, kPatienceMs)) << control().toStdString();
   EXPECT_LT(since.elapsed(), 2500);
+  ASSERT_TRUE(drawn(w));
   shoot("permissions-gone");
 }
 
@@ -226,7 +270,7 @@ TEST_F(WelcomeScene, PagesAndTheGeneralTabInTwoLanguages) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return WelcomeWindow::shared().view()->stepRaw() == step; }, kPatienceMs));
       QQuickItem* primary = waitFor(w, "primary");
       ASSERT_TRUE(primary);
-      ASSERT_TRUE(test::waitUntilStill(primary->window()->contentItem()));
+      ASSERT_TRUE(drawn(w));
       EXPECT_TRUE(shoot(QString("%1-%2").arg(lang).arg(step)));
       if (step < 3) ASSERT_TRUE(click(primary));
     }
@@ -238,8 +282,32 @@ TEST_F(WelcomeScene, PagesAndTheGeneralTabInTwoLanguages) {
     QWindow* s = SettingsWindowController::shared().window();
     ASSERT_TRUE(s && QTest::qWaitForWindowExposed(s, kPatienceMs));
     ASSERT_TRUE(waitFor(s, "launchAtLogin"));
-    ASSERT_TRUE(test::waitUntilStill(qobject_cast<QQuickWindow*>(s)->contentItem()));
+    ASSERT_TRUE(drawn(s));
     EXPECT_TRUE(shoot(QString("%1-general").arg(lang)));
+    if (QLatin1String(lang) == QLatin1String("en")) {
+      // The login switch, clicked: the autostart entry is written and the
+      // switch shows on; with a file where the autostart folder should be,
+      // the error shows in red and the switch stays off.
+      QQuickItem* login = find(s, "launchAtLogin");
+      ASSERT_TRUE(login);
+      ASSERT_TRUE(click(login->findChild<QQuickItem*>("switchTrack")));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return login->property("checked").toBool(); }, kPatienceMs));
+      EXPECT_TRUE(LoginItem::enabled());
+      ASSERT_TRUE(click(login->findChild<QQuickItem*>("switchTrack")));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !login->property("checked").toBool(); }, kPatienceMs));
+      const QString folder = QFileInfo(LoginItem::entryPath()).absolutePath();
+      QDir(folder).removeRecursively();
+      {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+      }
+      ASSERT_TRUE(click(login->findChild<QQuickItem*>("switchTrack")));
+      ASSERT_TRUE(waitFor(s, "loginError"));
+      EXPECT_FALSE(login->property("checked").toBool());
+      ASSERT_TRUE(drawn(s));
+      EXPECT_TRUE(shoot("en-general-login-error"));
+      QFile::remove(folder);
+    }
     // "Review" opens the onboarding at the permissions page.
     ASSERT_TRUE(click(find(s, "reviewPermissions")));
     ASSERT_TRUE(QTest::qWaitFor([] { return WelcomeWindow::shared().view(); }, kPatienceMs));
