@@ -124,6 +124,9 @@ void PhotosPage::setFilterRaw(const QString& raw) {
 QList<PhotoGroup> PhotosPage::groups(const QList<DrivePhoto>& shown, Filter filter, const QTimeZone& zone,
                                      QCalendar calendar) {
   QList<PhotoGroup> out;
+  // The title is formatted once per group: the photos of a run share it.
+  int lastYear = 0;
+  int lastMonth = 0;
   for (const DrivePhoto& p : shown) {
     int year = 0;
     int month = 0;
@@ -134,12 +137,19 @@ QList<PhotoGroup> PhotosPage::groups(const QList<DrivePhoto>& shown, Filter filt
         month = parts.month;
       }
     }
+    if (filter == Filter::today) month = 0;
+    if (!out.isEmpty() && year == lastYear && month == lastMonth) {
+      out.last().photos.append(p);
+      continue;
+    }
     const QString title =
         filter == Filter::today ? QString::number(year) : format(L(QStringLiteral("photos.month")), {month, year});
     if (!out.isEmpty() && out.last().title == title)
       out.last().photos.append(p);
     else
       out.append(PhotoGroup{title, {p}});
+    lastYear = year;
+    lastMonth = month;
   }
   return out;
 }
