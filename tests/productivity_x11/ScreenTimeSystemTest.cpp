@@ -122,9 +122,16 @@ TEST_F(ScreenTimeOnX, CreditsTheActiveWindowsApplications) {
   const auto seconds = [&](const QString& id) {
     return st.store().apps.value("2026-03-10").value(id).seconds;
   };
+  // Connected after the tracker's own slot, so it runs once the tracker has
+  // seen the change.
+  QStringList seen;
+  QObject::connect(&front, &platform::FrontmostApp::changed, [&] {
+    if (const auto f = front.frontmost()) seen << f->appId;
+  });
   clock = clock.addSecs(30);
   client("xterm", "XTerm", {"-geometry", "40x10+400+300"});  // its activation credits the 30 s to xlogo
-  ASSERT_TRUE(waitUntil([&] { return seconds("org.example.Logo") == 30; }, kPatienceMs));
+  ASSERT_TRUE(waitUntil([&] { return seen.contains("org.example.Shell"); }, kPatienceMs));
+  EXPECT_EQ(seconds("org.example.Logo"), 30);
   clock = clock.addSecs(20);
   st.tick();
   EXPECT_EQ(seconds("org.example.Logo"), 30);
