@@ -107,9 +107,7 @@ class SettingsScene : public ::testing::Test {
     p->start(program, args);
     if (!p->waitForStarted(5000)) return 0;
     clients.push_back(std::move(p));
-    QByteArray found;
-    if (!run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, &found)) return 0;
-    return found.trimmed().split('\n').last().toUInt();
+    return test::waitForWindowNamed(title);
   }
   static bool activate(quint32 window) {
     run("xdotool", {"windowactivate", "--sync", QString::number(window)});

@@ -150,9 +150,8 @@ class DragSceneBase : public ::testing::Test {
     p->start("xlogo", {"-title", title, "-geometry", geometry});
     if (!p->waitForStarted(5000)) return 0;
     clients.push_back(std::move(p));
-    QByteArray out;
-    if (!run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, &out)) return 0;
-    const quint32 w = out.trimmed().split('\n').last().toUInt();
+    const quint32 w = test::waitForWindowNamed(title);
+    if (!w) return 0;
     waitUntil([w] { return outerFrame(w).has_value(); }, test::kPatienceMs);
     return w;
   }

@@ -90,9 +90,8 @@ TEST(SnapOnX, ContextMenuLeftHalfSnapsTheFocusedWindow) {
   logo.setProcessEnvironment(env);
   logo.start("xlogo", {"-title", "menulogo", "-geometry", "300x200+200+300"});
   ASSERT_TRUE(logo.waitForStarted(5000));
-  QByteArray found;
-  ASSERT_TRUE(x->run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^menulogo$"}, &found));
-  const quint32 window = found.trimmed().split('\n').last().toUInt();
+  const quint32 window = test::waitForWindowNamed("menulogo", x.get());
+  ASSERT_TRUE(window);
   ASSERT_TRUE(x->run("xdotool", {"windowactivate", "--sync", QString::number(window)}));
 
   // Hover opens the panel: its buttons and tabs light up the black band
@@ -293,9 +292,7 @@ class SnapSceneBase : public ::testing::Test {
     return start("xlogo", {"-title", title, "-geometry", geometry}, title);
   }
   static quint32 windowNamed(const QString& title) {
-    QByteArray out;
-    if (!run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, &out)) return 0;
-    return out.trimmed().split('\n').last().toUInt();
+    return test::waitForWindowNamed(title);
   }
   // Presses a combination and waits until the window's frame is r (±3).
   static void press(const QString& combo, quint32 window, const QRect& r) {

@@ -46,4 +46,35 @@ inline bool runClient(const QString& program, const QStringList& args, QByteArra
   return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// The window named exactly `title` once it is visible, 0 if it never is.
+// Polls rather than `xdotool search --sync`, which gives up when a window
+// vanishes during its walk of the tree (a client of the previous test
+// closing); a window still unmapped is asked to map again, as an openbox
+// that has just started may drop the first request. Runs the clients on
+// `x`, else on the inherited display.
+inline quint32 waitForWindowNamed(const QString& title, const OwnXServer* x = nullptr) {
+  auto search = [&](bool visible) {
+    QStringList args{QStringLiteral("search")};
+    if (visible) args << QStringLiteral("--onlyvisible");
+    args << QStringLiteral("--name") << QStringLiteral("^") + title + QStringLiteral("$");
+    QByteArray out;
+    if (x) x->run(QStringLiteral("xdotool"), args, &out);
+    else runClient(QStringLiteral("xdotool"), args, &out);
+    return out.trimmed().split('\n');
+  };
+  quint32 found = 0;
+  int asks = 0;
+  waitUntil(
+      [&] {
+        const quint32 shown = search(true).last().toUInt();
+        if (shown) found = shown;
+        else if (const quint32 hidden = search(false).last().toUInt(); hidden && ++asks % 10 == 0)
+          x ? x->run(QStringLiteral("xdotool"), {QStringLiteral("windowmap"), QString::number(hidden)})
+            : runClient(QStringLiteral("xdotool"), {QStringLiteral("windowmap"), QString::number(hidden)});
+        return found != 0;
+      },
+      kPatienceMs);
+  return found;
+}
+
 }  // namespace pebra::test
