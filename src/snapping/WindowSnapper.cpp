@@ -224,6 +224,8 @@ void WindowSnapper::place(Window window, const QRectF& target, const QRectF& bou
   if (it != table().constEnd() && same(it->placed, *current)) original = it->original;
   setFrame(window, target);
   QRectF actual = frame(window).value_or(target);
+  // A busy window manager may not have moved it yet: then it goes where asked.
+  if (same(actual, *current) && !same(target, *current)) actual = target;
   // A window that kept a larger size still ends up inside, top left first.
   const QRectF inside = clampedInto(actual.x(), actual.y(), actual.width(), actual.height(), bounds);
   if (std::abs(inside.x() - actual.x()) > 1 || std::abs(inside.y() - actual.y()) > 1) {

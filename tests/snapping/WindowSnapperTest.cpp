@@ -264,6 +264,20 @@ TEST_F(WindowSnapperTest, SizeGivenBackWhenDraggedAwayAndKeptUnderThePointer) {
   expectRect(frameOf(1), {0, 25, 1000, 700});
 }
 
+TEST_F(WindowSnapperTest, AWindowManagerThatMovesLateKeepsTheFirstFrame) {
+  auto& w = open(1, {100, 100, 400, 300});
+  w.lags = true;
+  WindowSnapper::run(L::leftHalf);
+  w.frame = w.asked;  // the window manager catches up
+  expectRect(frameOf(1), {0, 25, 720, 875});
+  WindowSnapper::run(L::maximize);
+  w.frame = w.asked;
+  expectRect(WindowSnapper::saved()[1].original, {100, 100, 400, 300});
+  WindowSnapper::run(L::restore);
+  w.frame = w.asked;
+  expectRect(frameOf(1), {100, 100, 400, 300});
+}
+
 TEST_F(WindowSnapperTest, VerificationStopsOnceTheWindowNoLongerChanges) {
   // A terminal that takes sizes in cell steps.
   open(1, {100, 100, 400, 300}).step = {7, 13};

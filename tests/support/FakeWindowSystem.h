@@ -20,6 +20,8 @@ class FakeWindowSystem : public platform::WindowSystem {
     bool maximized = false;  // moves and sizes are ignored while set
     QSizeF step;             // sizes taken only in these steps (0: any)
     bool keepsSize = false;  // refuses every size
+    bool lags = false;       // requests wait in `asked` until the test applies them
+    QRectF asked;
   };
 
   bool trusted() const override { return isTrusted; }
@@ -39,17 +41,18 @@ class FakeWindowSystem : public platform::WindowSystem {
   }
   void setPosition(WindowRef w, const QPointF& p) override {
     calls << QStringLiteral("position %1 %2 %3").arg(w).arg(p.x()).arg(p.y());
-    if (windows.contains(w) && !windows[w].maximized) windows[w].frame.moveTopLeft(p);
+    if (windows.contains(w) && !windows[w].maximized) changed(windows[w]).moveTopLeft(p);
   }
   void setSize(WindowRef w, const QSizeF& s) override {
     calls << QStringLiteral("size %1 %2 %3").arg(w).arg(s.width()).arg(s.height());
     if (!windows.contains(w)) return;
     Win& win = windows[w];
     if (win.maximized || win.keepsSize) return;
+    QRectF& frame = changed(win);
     QSizeF taken = s;
     if (win.step.width() > 0) taken.setWidth(std::floor(s.width() / win.step.width()) * win.step.width());
     if (win.step.height() > 0) taken.setHeight(std::floor(s.height() / win.step.height()) * win.step.height());
-    win.frame.setSize(taken);
+    frame.setSize(taken);
   }
   bool isFullScreen(WindowRef w) override { return windows.value(w).fullScreen; }
   void leaveMaximized(WindowRef w) override {
@@ -73,6 +76,12 @@ class FakeWindowSystem : public platform::WindowSystem {
   void destroy(WindowRef w) {
     windows.remove(w);
     if (watched.remove(w)) emit windowDestroyed(w);
+  }
+
+  // The frame a request changes: a lagging window manager's own copy.
+  static QRectF& changed(Win& w) {
+    if (w.lags && w.asked.isNull()) w.asked = w.frame;
+    return w.lags ? w.asked : w.frame;
   }
 
   bool isTrusted = true;
