@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "alerts/WaterShape.h"
+#include "core/Moments.h"
 
 namespace pebra {
 
@@ -60,9 +61,7 @@ void LiquidBar::setLabelPadding(double p) {
 double LiquidBar::swingAfter(double elapsed) { return 1 + 5.5 * std::exp(-2.6 * std::max(0.0, elapsed)); }
 
 double LiquidBar::phaseAt(const QDateTime& moment) {
-  static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
-  const double seconds = double(reference.msecsTo(moment)) / 1000.0;
-  return std::fmod(seconds, 1000.0) * 7;
+  return std::fmod(secondsSince2001(moment), 1000.0) * 7;
 }
 
 void LiquidBar::itemChange(ItemChange change, const ItemChangeData& data) {

@@ -14,6 +14,7 @@
 #include "app/SystemObservers.h"
 #include "core/Format.h"
 #include "core/Localization.h"
+#include "core/Moments.h"
 #include "core/Permissions.h"
 #include "core/UserDefaults.h"
 #include "core/UserNotifications.h"
@@ -53,7 +54,6 @@ constexpr double kReminderHideAfter = 30;
 constexpr double kCountdownHideAfter = 20;
 constexpr double kMeetingHideAfter = 10;
 constexpr double kMenuRecheck = 0.3;
-const QDateTime kReference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
 }  // namespace
 
 AppDelegate::AppDelegate() : AppDelegate(Environment{}) {}
@@ -97,7 +97,7 @@ AppDelegate::AppDelegate(Environment env)
     SystemStatsManager::Environment stats;
     stats.queue = m_env.queue;
     if (m_env.now)
-      stats.now = [now = m_env.now] { return double(kReference.msecsTo(now())) / 1000.0; };
+      stats.now = [now = m_env.now] { return secondsSince2001(now()); };
     m_ownStats = std::make_unique<SystemStatsManager>(std::move(stats));
     m_systemStats = m_ownStats.get();
   }
@@ -118,7 +118,7 @@ AppDelegate::AppDelegate(Environment env)
   {
     // Reads "todos.json" and schedules the reminders still ahead.
     TodoManager::Environment todo;
-    if (m_env.now) todo.now = [now = m_env.now] { return double(kReference.msecsTo(now())) / 1000.0; };
+    if (m_env.now) todo.now = [now = m_env.now] { return secondsSince2001(now()); };
     todo.reminders.queue = m_env.queue;
     todo.reminders.sleep = m_env.sleep;
     m_todo = std::make_unique<TodoManager>(std::move(todo));

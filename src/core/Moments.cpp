@@ -6,20 +6,16 @@
 
 namespace pebra {
 
-namespace {
-constexpr double kUnixAt2001 = 978307200;
-}
-
 double secondsSince2001Now() {
   using namespace std::chrono;
   const auto us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-  return double(us) / 1e6 - kUnixAt2001;
+  return double(us) / 1e6 - kUnixSecondsAt2001;
 }
 
 QDateTime dateTimeOf2001Seconds(double seconds) {
-  return QDateTime::fromMSecsSinceEpoch(qint64(std::llround((seconds + kUnixAt2001) * 1000)), QTimeZone::utc());
+  return QDateTime::fromMSecsSinceEpoch(qint64(std::llround((seconds + kUnixSecondsAt2001) * 1000)), QTimeZone::utc());
 }
 
-double secondsSince2001(const QDateTime& moment) { return double(moment.toMSecsSinceEpoch()) / 1000 - kUnixAt2001; }
+double secondsSince2001(const QDateTime& moment) { return double(moment.toMSecsSinceEpoch()) / 1000 - kUnixSecondsAt2001; }
 
 }  // namespace pebra

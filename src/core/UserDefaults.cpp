@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Moments.h"
+
 namespace pebra {
 
 namespace {
@@ -21,7 +23,6 @@ namespace {
 // 1.0, or a text and data, stay apart: {"int":1}, {"double":1.5},
 // {"bool":true}, {"string":"x"}, {"data":"<base64>"}, {"date":<seconds since
 // 2001-01-01 UTC>}, {"list":[...]}, {"map":{...}}.
-const QDateTime kReferenceDate(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
 
 QVariant normalise(const QVariant& v);
 
@@ -67,7 +68,7 @@ QJsonValue toJson(const QVariant& v) {
     case UserDefaults::Type::String: o["string"] = v.toString(); break;
     case UserDefaults::Type::Data: o["data"] = QString::fromLatin1(v.toByteArray().toBase64()); break;
     case UserDefaults::Type::Date:
-      o["date"] = double(kReferenceDate.msecsTo(v.toDateTime())) / 1000.0;
+      o["date"] = secondsSince2001(v.toDateTime());
       break;
     case UserDefaults::Type::List: {
       QJsonArray a;
@@ -118,7 +119,7 @@ QVariant fromJson(const QJsonValue& json) {
     if (!r) return {};
     return *r;
   }
-  if (tag == "date" && x.isDouble()) return kReferenceDate.addMSecs(qint64(std::llround(x.toDouble() * 1000.0)));
+  if (tag == "date" && x.isDouble()) return dateTimeOf2001Seconds(x.toDouble());
   if (tag == "list" && x.isArray()) return listOf(x.toArray(), fromJson);
   if (tag == "map" && x.isObject()) return mapOf(x.toObject(), fromJson);
   return {};

@@ -6,6 +6,7 @@
 #include "core/Format.h"
 #include "core/LanguageWatch.h"
 #include "core/Localization.h"
+#include "core/Moments.h"
 #include "monitor/KernelText.h"
 #include "monitor/SystemStatsManager.h"
 #include "notch/blocks/PanelBlocks.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
 // Seconds from 1970-01-01 to 2001-01-01 UTC.
-constexpr double kSince1970 = 978307200;
 
 QString text(const char* key) { return L(QString::fromLatin1(key)); }
 
@@ -308,7 +308,7 @@ std::optional<double> bootDate() {
 
 QString uptime(std::optional<double> boot, double now) {
   if (!boot) return QStringLiteral("--");
-  return SystemFormat::uptime(now + kSince1970 - *boot);
+  return SystemFormat::uptime(now + kUnixSecondsAt2001 - *boot);
 }
 
 QVariantMap toMap(const GaugeLook& g) {

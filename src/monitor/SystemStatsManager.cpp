@@ -8,6 +8,7 @@
 
 #include "core/Format.h"
 #include "core/Localization.h"
+#include "core/Moments.h"
 #include "monitor/SamplingQueue.h"
 #include "monitor/SystemSource.h"
 #include "platform/DisplaySleep.h"
@@ -27,7 +28,6 @@ constexpr double kDaySpan = 86400;
 constexpr double kHealthEvery = 3600;
 constexpr double kHold = 30;
 constexpr double kAlertEvery = 300;
-constexpr double kReferenceEpoch = 978307200;  // 2001-01-01 00:00 UTC in Unix seconds
 
 // Hands a result to the main thread; nothing when the service has gone.
 template <class F>
@@ -58,7 +58,7 @@ SystemStatsManager::~SystemStatsManager() {
 
 double SystemStatsManager::clock() const {
   if (m_env.now) return m_env.now();
-  return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - kReferenceEpoch;
+  return secondsSince2001Now();
 }
 
 void SystemStatsManager::later(double seconds, std::function<void()> action) {

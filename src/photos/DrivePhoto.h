@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/EnumNames.h"
+#include "core/Moments.h"
 
 namespace pebra {
 
@@ -32,7 +33,7 @@ struct DrivePhoto {
   bool favorite = false;
 
   // 1970-01-01 00:00 UTC in seconds since 2001-01-01 00:00 UTC.
-  static constexpr double kSince1970 = -978307200.0;
+  static constexpr double kSince1970 = -kUnixSecondsAt2001;
 
   // `date` as a moment; none for a date outside the range the calendar
   // reaches.
