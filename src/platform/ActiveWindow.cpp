@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QWindow>
-#include <cstdlib>
 
 #include "platform/X11Connection.h"
 
@@ -20,19 +19,9 @@ bool isOurs(WindowRef window) {
 
 std::optional<WindowRef> X11ActiveWindow::active() {
   xcb_connection_t* c = x11::connection();
-  const xcb_window_t root = x11::rootWindow();
-  const xcb_atom_t prop = x11::atom(c, "_NET_ACTIVE_WINDOW");
-  if (!c || !root || prop == XCB_ATOM_NONE) return std::nullopt;
-  xcb_get_property_reply_t* r =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, root, prop, XCB_ATOM_WINDOW, 0, 1), nullptr);
-  if (!r) return std::nullopt;
-  std::optional<WindowRef> out;
-  if (r->type == XCB_ATOM_WINDOW && r->format == 32 && xcb_get_property_value_length(r) >= 4) {
-    const auto id = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
-    if (id != XCB_WINDOW_NONE) out = id;
-  }
-  std::free(r);
-  return out;
+  const auto id = x11::value32(c, x11::rootWindow(), x11::atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+  if (!id || *id == XCB_WINDOW_NONE) return std::nullopt;
+  return WindowRef(*id);
 }
 
 std::optional<WindowRef> X11ActiveWindow::other() {

@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QUuid>
 #include <QtConcurrent>
-#include <cstdlib>
 
 #include "platform/AtspiWalk.h"
 #include "platform/X11Connection.h"
@@ -57,15 +56,7 @@ const QString kText = QStringLiteral("org.a11y.atspi.Text");
 
 std::optional<uint> cardinalProperty(xcb_connection_t* c, xcb_window_t window, const QByteArray& name,
                                      xcb_atom_t type) {
-  const xcb_atom_t atom = x11::atom(c, name);
-  if (atom == XCB_ATOM_NONE) return std::nullopt;
-  xcb_get_property_reply_t* r = xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom, type, 0, 1), nullptr);
-  if (!r) return std::nullopt;
-  std::optional<uint> value;
-  if (r->format == 32 && r->type == type && xcb_get_property_value_length(r) >= 4)
-    value = *static_cast<const uint32_t*>(xcb_get_property_value(r));
-  std::free(r);
-  return value;
+  return x11::value32(c, window, x11::atom(c, name), type);
 }
 
 }  // namespace

@@ -36,4 +36,16 @@ xcb_atom_t atom(xcb_connection_t* c, const QByteArray& name) {
   return a;
 }
 
+std::optional<uint32_t> value32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+  if (!c || !window || property == XCB_ATOM_NONE) return std::nullopt;
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 1), nullptr);
+  if (!r) return std::nullopt;
+  std::optional<uint32_t> out;
+  if (r->type == type && r->format == 32 && xcb_get_property_value_length(r) >= 4)
+    out = *static_cast<const uint32_t*>(xcb_get_property_value(r));
+  std::free(r);
+  return out;
+}
+
 }  // namespace pebra::platform::x11

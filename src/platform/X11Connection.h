@@ -3,6 +3,8 @@
 #include <xcb/xcb.h>
 
 #include <QByteArray>
+#include <cstdint>
+#include <optional>
 
 namespace pebra::platform::x11 {
 
@@ -14,5 +16,9 @@ xcb_window_t rootWindow();
 
 // The atom of a name (created when missing), or XCB_ATOM_NONE on failure.
 xcb_atom_t atom(xcb_connection_t* c, const QByteArray& name);
+
+// The first 32-bit value of a window's property of type `type`; none when
+// the property is missing, of another type or empty.
+std::optional<uint32_t> value32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
 
 }  // namespace pebra::platform::x11
