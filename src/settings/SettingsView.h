@@ -30,6 +30,9 @@ class SettingsView : public QObject {
   Q_PROPERTY(QVariantList tabs READ tabs NOTIFY textsChanged)
   // The General tab's state, kept across tab switches.
   Q_PROPERTY(pebra::GeneralOptions* general READ general CONSTANT)
+  // The managers the layout editor's miniature draws from; all none without
+  // a bundle.
+  Q_PROPERTY(pebra::PanelSources sources READ panelSources CONSTANT)
   // What the closed-notch preview draws from.
   Q_PROPERTY(pebra::PreviewSources* preview READ preview CONSTANT)
 
@@ -42,6 +45,7 @@ class SettingsView : public QObject {
   SettingsNav* nav() const { return &m_nav; }
   QObject* stats() const { return m_sources ? m_sources->stats : nullptr; }
   const std::optional<PanelSources>& sources() const { return m_sources; }
+  PanelSources panelSources() const { return m_sources ? m_sources->withoutAlerts() : PanelSources(); }
   QVariantList tabs() const;
   GeneralOptions* general() const { return m_general; }
   PreviewSources* preview() const { return m_preview; }

@@ -95,6 +95,15 @@ Row {
     Component {
         id: layoutPage
         FormPage {
+            // The page's layout, edited in a miniature of the open panel.
+            LayoutEditorView {
+                objectName: "layoutEditor"
+                Layout.fillWidth: true
+                Layout.preferredHeight: implicitHeight
+                settings: AppSettings
+                nav: frame.view.nav
+                sources: frame.view.sources
+            }
             // The photo server's section, while the photos page is edited.
             FormSection {
                 visible: frame.view.nav.panel === "photos"
