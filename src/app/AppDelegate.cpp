@@ -19,6 +19,7 @@
 #include "core/UserDefaults.h"
 #include "core/UserNotifications.h"
 #include "home/QuickTimer.h"
+#include "home/WaterLog.h"
 #include "media/ArtworkColor.h"
 #include "media/NowPlayingManager.h"
 #include "monitor/SystemStatsManager.h"
@@ -241,6 +242,10 @@ Reminders& AppDelegate::reminders() {
           if (self) self->alerts().post(alert, kReminderHideAfter);
         },
         [self] { return self && !self->m_controller->isOpen(); });
+    // The glasses the water reminders count and add to.
+    WaterLog* water = m_env.water ? m_env.water : &WaterLog::shared();
+    m_reminders->setWater({[water](const QDateTime& now) { water->refresh(now); }, [water] { return water->count(); },
+                           [water](int glasses, const QDateTime& now) { water->add(glasses, now); }});
   }
   return *m_reminders;
 }

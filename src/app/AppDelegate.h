@@ -32,6 +32,7 @@ class NotesManager;
 class PomodoroManager;
 class ScreenTimeManager;
 class QuickTimer;
+class WaterLog;
 class Reminders;
 class SamplingNeeds;
 class ScreenObserver;
@@ -74,6 +75,7 @@ class AppDelegate : public QObject {
     // The calendars the agenda reads; the calendar folder when none.
     std::function<std::unique_ptr<platform::CalendarStore>()> calendarStore;
     QuickTimer* timer = nullptr;          // QuickTimer::shared() when none
+    WaterLog* water = nullptr;            // WaterLog::shared() when none
     TourGestures tour;                    // the onboarding tour; WelcomeTour's while WelcomeWindow is open when unset
     // Opens the onboarding on a first run; WelcomeWindow's at its first step when none.
     std::function<void(AppSettings&)> showOnboarding;

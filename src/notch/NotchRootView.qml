@@ -213,7 +213,7 @@ Item {
                 inputs: ({ end: root.view.timer ? root.view.timer.end : undefined,
                            info: root.view.nowPlaying && root.view.nowPlaying.info.isPlaying
                                  ? root.view.nowPlaying.info : null,
-                           notchWidth: root.w, notchHeight: root.h })
+                           notchWidth: root.w, notchHeight: root.h, timer: root.view.timer })
             }
 
             // The playing track.
@@ -246,6 +246,7 @@ Item {
                            powerPlugged: root.view.alerts ? root.view.alerts.powerPlugged : false,
                            calendar: root.view.calendar,
                            stats: root.view.systemStats,
+                           waterGoal: root.settings.waterGoal,
                            notchWidth: root.w, closedHeight: root.h })
             }
 

@@ -3,6 +3,8 @@
 #include <canberra.h>
 
 #include <QThreadPool>
+#include <iterator>
+#include <utility>
 
 namespace pebra::platform {
 
@@ -20,7 +22,7 @@ struct CanberraSounds::Worker {
     if (context) ca_context_destroy(context);
   }
 
-  void play(const QByteArray& event) {
+  bool open() {
     if (!context && !failed) {
       failed = ca_context_create(&context) != CA_SUCCESS;
       if (!failed) {
@@ -33,9 +35,18 @@ struct CanberraSounds::Worker {
         context = nullptr;
       }
     }
-    if (!context) return;
+    return context != nullptr;
+  }
+
+  // id: the sound's own number, by which it is stopped.
+  void play(uint32_t id, const QByteArray& event) {
+    if (!open()) return;
     // An error (no such sound, no server) stays silent.
-    ca_context_play(context, 0, CA_PROP_EVENT_ID, event.constData(), nullptr);
+    ca_context_play(context, id, CA_PROP_EVENT_ID, event.constData(), nullptr);
+  }
+
+  void stop(uint32_t id) {
+    if (context) ca_context_cancel(context, id);
   }
 };
 
@@ -43,16 +54,40 @@ CanberraSounds::CanberraSounds() : m_worker(std::make_unique<Worker>()) {}
 
 CanberraSounds::~CanberraSounds() = default;
 
+namespace {
+
+// Sound names and their theme events; a sound's number is its place here.
+constexpr std::pair<const char*, const char*> kEvents[] = {
+    {"Glass", "complete"},
+    {"Alarm", "alarm-clock-elapsed"},
+};
+
+uint32_t numberOf(const QString& name) {
+  for (uint32_t i = 0; i < std::size(kEvents); ++i)
+    if (name == QLatin1String(kEvents[i].first)) return i + 1;
+  return 0;
+}
+
+}  // namespace
+
 QString CanberraSounds::eventOf(const QString& name) {
-  if (name == QLatin1String("Glass")) return QStringLiteral("complete");
-  return {};
+  const uint32_t n = numberOf(name);
+  return n ? QString::fromLatin1(kEvents[n - 1].second) : QString();
 }
 
 void CanberraSounds::play(const QString& name) {
-  const QByteArray event = eventOf(name).toUtf8();
-  if (event.isEmpty()) return;
+  const uint32_t id = numberOf(name);
+  if (!id) return;
   Worker* worker = m_worker.get();
-  worker->pool.start([worker, event] { worker->play(event); });
+  const QByteArray event(kEvents[id - 1].second);
+  worker->pool.start([worker, id, event] { worker->play(id, event); });
+}
+
+void CanberraSounds::stop(const QString& name) {
+  const uint32_t id = numberOf(name);
+  if (!id) return;
+  Worker* worker = m_worker.get();
+  worker->pool.start([worker, id] { worker->stop(id); });
 }
 
 }  // namespace pebra::platform

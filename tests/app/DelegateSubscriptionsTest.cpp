@@ -12,6 +12,8 @@
 #include "core/Permissions.h"
 #include "core/UserDefaults.h"
 #include "home/QuickTimer.h"
+#include "platform/ClockChanges.h"
+#include "platform/SleepWake.h"
 #include "notch/NotchController.h"
 #include "notch/NotchRootViewPopup.h"
 #include "notch/surface/NotchGeometry.h"
@@ -26,6 +28,7 @@
 #include "support/FakeCalendarStore.h"
 #include "support/FakeCapture.h"
 #include "support/FakeClock.h"
+#include "support/FakeSounds.h"
 #include "support/FakeNotifications.h"
 #include "support/FakePointer.h"
 #include "support/FakeSampling.h"
@@ -101,7 +104,10 @@ class DelegateSubscriptions : public ::testing::Test {
   test::FakePointer pointer;
   test::FakeSampling stats;
   std::function<std::unique_ptr<platform::CalendarStore>()> calendarStore;
-  QuickTimer timer{&clock};
+  test::FakeSounds sounds;
+  platform::SleepWake sleep;
+  platform::WallClock wallClock;
+  QuickTimer timer{{&clock, [this] { return now(); }, nullptr, &sounds, &sleep, &wallClock}};
   test::FakeScreens* screens = nullptr;
   test::FakeNotifications* notifications = nullptr;
   test::FakeBell* bell = nullptr;
@@ -208,7 +214,7 @@ TEST_F(DelegateSubscriptions, RemindersFollowTheirSettings) {
 
 TEST_F(DelegateSubscriptions, CountdownEndPostsTheAlertAndTheNotification) {
   AppDelegate& app = launch();
-  timer.arm(now().addSecs(300), 300, now());
+  timer.start(5);
   clock.advance(300);
   ASSERT_TRUE(app.alerts().current());
   const NotchAlert alert = *app.alerts().current();
@@ -219,9 +225,9 @@ TEST_F(DelegateSubscriptions, CountdownEndPostsTheAlertAndTheNotification) {
   EXPECT_FALSE(alert.reminder);
   EXPECT_EQ(timer.rang(), 5);
   EXPECT_TRUE(timer.ringing());
-  EXPECT_EQ(bell->beeps, 1);
+  EXPECT_EQ(sounds.played.size(), 1);
   clock.advance(1.6);
-  EXPECT_EQ(bell->beeps, 2);
+  EXPECT_EQ(sounds.played.size(), 2);
 
   settle();  // the server answers on a later turn
   ASSERT_EQ(notifications->shown.size(), 1);
@@ -235,14 +241,14 @@ TEST_F(DelegateSubscriptions, CountdownEndPostsTheAlertAndTheNotification) {
   EXPECT_FALSE(app.alerts().current());
   EXPECT_EQ(timer.rang(), 5);
   clock.advance(10);
-  EXPECT_EQ(bell->beeps, 2);
+  EXPECT_EQ(sounds.played.size(), 2);
   app.controller().setIsOpen(false);
   EXPECT_FALSE(timer.rang());
 
   // Refused notifications: still the alert, no notification.
   notifications->answers = false;
-  timer.arm(now().addSecs(30), 30, now());
-  clock.advance(30);
+  timer.start(1);
+  clock.advance(60);
   settle();
   EXPECT_EQ(app.alerts().current()->detail, "1m");
   EXPECT_EQ(notifications->shown.size(), 1);

@@ -22,6 +22,8 @@
 #include "core/Qml.h"
 #include "core/UserDefaults.h"
 #include "home/QuickTimer.h"
+#include "platform/ClockChanges.h"
+#include "platform/SleepWake.h"
 #include "media/NowPlayingManager.h"
 #include "notch/NotchController.h"
 #include "notch/NotchRootView.h"
@@ -58,6 +60,8 @@ struct RootFixture : ::testing::Test {
   std::unique_ptr<NotchController> controller;
   test::FakeSounds sounds;
   std::unique_ptr<PomodoroManager> pomodoro;
+  platform::SleepWake sleep;
+  platform::WallClock wallClock;
   std::unique_ptr<QuickTimer> timer;
   std::unique_ptr<NowPlayingManager> nowPlaying;
   std::unique_ptr<BluetoothManager> bluetooth;
@@ -76,7 +80,8 @@ struct RootFixture : ::testing::Test {
     controller = std::make_unique<NotchController>();
     controller->setActiveView(QStringLiteral("home"));
     pomodoro = std::make_unique<PomodoroManager>(*settings, sounds);
-    timer = std::make_unique<QuickTimer>();
+    timer = std::make_unique<QuickTimer>(
+        QuickTimer::Environment{nullptr, {}, nullptr, &sounds, &sleep, &wallClock});
     nowPlaying = std::make_unique<NowPlayingManager>(test::fixturePath("adapter/fake-adapter.sh"));
     bluetooth = std::make_unique<BluetoothManager>(&bt, &power);
     power.setBattery(80, true, false);
@@ -128,7 +133,7 @@ TEST_F(RootFixture, FollowsTheModelsInPriorityOrder) {
   play("Song");
   EXPECT_EQ(view->form()->content(), QStringLiteral("media"));
   EXPECT_DOUBLE_EQ(view->form()->panelWidth(), 280);
-  timer->setEnd(QDateTime::currentDateTimeUtc().addSecs(300));
+  timer->start(5);
   EXPECT_EQ(view->form()->content(), QStringLiteral("countdown"));
   EXPECT_DOUBLE_EQ(view->form()->panelWidth(), 328);
   pomodoro->start();
@@ -548,7 +553,7 @@ TEST_F(ScreenFixture, ClosedFormsAndOpenPanel) {
   play("Song");
   expectOutline(shot("03-media"), 280, 24);
 
-  timer->setEnd(QDateTime::currentDateTimeUtc().addSecs(300));
+  timer->start(5);
   expectOutline(shot("04-countdown"), 328, 24);
 
   pomodoro->start();

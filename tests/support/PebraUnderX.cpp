@@ -2,6 +2,7 @@
 
 #include "core/UserDefaults.h"
 
+#include <QColor>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -119,23 +120,27 @@ QImage OwnXServer::screenshot() const {
   return QImage(path);
 }
 
-bool OwnXServer::whiteDesktop(QSize size) {
+bool OwnXServer::whiteDesktop(QSize size) { return plainDesktop(size, QStringLiteral("white")); }
+
+bool OwnXServer::plainDesktop(QSize size, const QString& colour) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), m_display);
   m_desktop.setProcessEnvironment(env);
   m_desktop.start(QStringLiteral("xlogo"),
-                  {QStringLiteral("-bg"), QStringLiteral("white"), QStringLiteral("-fg"), QStringLiteral("white"),
+                  {QStringLiteral("-bg"), colour, QStringLiteral("-fg"), colour,
                    QStringLiteral("-geometry"), QStringLiteral("%1x%2+0+0").arg(size.width()).arg(size.height())});
   if (!m_desktop.waitForStarted(kPatienceMs)) return false;
-  const auto white = [](const QImage& shot, int x, int y) {
-    return shot.rect().contains(x, y) && qRed(shot.pixel(x, y)) > 215 && qGreen(shot.pixel(x, y)) > 215 &&
-           qBlue(shot.pixel(x, y)) > 215;
+  const QRgb want = QColor(colour).rgb();
+  const auto shows = [want](const QImage& shot, int x, int y) {
+    if (!shot.rect().contains(x, y)) return false;
+    const QRgb p = shot.pixel(x, y);
+    return qAbs(qRed(p) - qRed(want)) < 40 && qAbs(qGreen(p) - qGreen(want)) < 40 && qAbs(qBlue(p) - qBlue(want)) < 40;
   };
   return waitUntil(
       [&] {
         const QImage shot = screenshot();
-        return white(shot, 1, 1) && white(shot, size.width() / 2, size.height() / 2) &&
-               white(shot, size.width() - 2, size.height() - 2);
+        return shows(shot, 1, 1) && shows(shot, size.width() / 2, size.height() / 2) &&
+               shows(shot, size.width() - 2, size.height() - 2);
       },
       kPatienceMs);
 }

@@ -34,6 +34,8 @@ class OwnXServer {
   // A full-screen white window that stands in for the desktop; true once
   // it shows.
   bool whiteDesktop(QSize size);
+  // The same in another colour (an X colour name).
+  bool plainDesktop(QSize size, const QString& colour);
 
  private:
   bool start(const QString& program, const QStringList& args);

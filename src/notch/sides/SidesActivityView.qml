@@ -1,4 +1,5 @@
 import QtQuick
+import Pebra.Home
 import Pebra.Monitor
 import Pebra.Notch.Sides
 import Pebra.Services
@@ -22,7 +23,10 @@ Item {
     property string weatherSymbol: Weather.now !== undefined ? Weather.now.icon : ""
     // The sampling service (NotchRootView.systemStats).
     property SystemStatsManager stats: null
-    property int waterCount: 0
+    // The day's glasses (the shared water log), brought to today whenever
+    // the water item comes on screen.
+    property WaterLog water: HomeModels.waterLog
+    property int waterCount: water ? water.count : 0
     property int waterGoal: 8
 
     readonly property SidesActivity model: SidesActivity {
@@ -39,6 +43,7 @@ Item {
         waterCount: root.waterCount
         waterGoal: root.waterGoal
         onRefreshWeather: Weather.refreshIfNeeded()
+        onRefreshWater: (now) => { if (root.water) root.water.refresh(now) }
     }
 
     implicitWidth: notchWidth + 156
