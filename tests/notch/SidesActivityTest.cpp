@@ -174,10 +174,6 @@ TEST(SidesActivityTest, MonitorItemsShowTheSamplingService) {
 }
 
 TEST(SidesActivityTest, LunarDayBoundary) {
-  // Mid-autumn 2024 is the 15th of the 8th month, on 17 September.
-  EXPECT_EQ(SidesActivity::lunarDayMonth(QDate(2024, 9, 17), 7), std::make_pair(15, 8));
-  EXPECT_EQ(SidesActivity::lunarDayMonth(QDate(2024, 2, 10), 7), std::make_pair(1, 1));
-  EXPECT_EQ(SidesActivity::lunarDayMonth(QDate(2024, 2, 10), 8), std::make_pair(1, 1));
   // 16:30 UTC is 23:30 in UTC+7 but already the next day in UTC+8.
   const QDateTime moment = utc(2024, 9, 16, 16, 30);
   EXPECT_EQ(SidesActivity::lunarText(moment, AppLang::English), "14/8");

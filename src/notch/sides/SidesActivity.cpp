@@ -3,9 +3,9 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "core/LanguageWatch.h"
+#include "home/LunarDate.h"
 #include "notch/blocks/PanelBlocks.h"
 #include "platform/SleepWake.h"
 #include "services/WeatherNow.h"
@@ -45,102 +45,12 @@ QString withoutSeconds(const QString& format) {
   return out;
 }
 
-// Lunisolar calendar arithmetic (mean new moons with the main periodic terms
-// and the sun's longitude), as used for the Vietnamese and Chinese calendars.
-long jdFromDate(int dd, int mm, int yy) {
-  const long a = (14 - mm) / 12;
-  const long y = yy + 4800 - a;
-  const long m = mm + 12 * a - 3;
-  long jd = dd + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
-  if (jd < 2299161) jd = dd + (153 * m + 2) / 5 + 365 * y + y / 4 - 32083;
-  return jd;
-}
-
-long newMoonDay(long k, double tz) {
-  const double pi = std::numbers::pi;
-  const double T = double(k) / 1236.85, T2 = T * T, T3 = T2 * T, dr = pi / 180;
-  double jd1 = 2415020.75933 + 29.53058868 * double(k) + 0.0001178 * T2 - 0.000000155 * T3;
-  jd1 += 0.00033 * std::sin((166.56 + 132.87 * T - 0.009173 * T2) * dr);
-  const double M = 359.2242 + 29.10535608 * double(k) - 0.0000333 * T2 - 0.00000347 * T3;
-  const double Mpr = 306.0253 + 385.81691806 * double(k) + 0.0107306 * T2 + 0.00001236 * T3;
-  const double F = 21.2964 + 390.67050646 * double(k) - 0.0016528 * T2 - 0.00000239 * T3;
-  double c1 = (0.1734 - 0.000393 * T) * std::sin(M * dr) + 0.0021 * std::sin(2 * dr * M);
-  c1 = c1 - 0.4068 * std::sin(Mpr * dr) + 0.0161 * std::sin(dr * 2 * Mpr);
-  c1 = c1 - 0.0004 * std::sin(dr * 3 * Mpr);
-  c1 = c1 + 0.0104 * std::sin(dr * 2 * F) - 0.0051 * std::sin(dr * (M + Mpr));
-  c1 = c1 - 0.0074 * std::sin(dr * (M - Mpr)) + 0.0004 * std::sin(dr * (2 * F + M));
-  c1 = c1 - 0.0004 * std::sin(dr * (2 * F - M)) - 0.0006 * std::sin(dr * (2 * F + Mpr));
-  c1 = c1 + 0.0010 * std::sin(dr * (2 * F - Mpr)) + 0.0005 * std::sin(dr * (2 * Mpr + M));
-  const double deltat = T < -11 ? 0.001 + 0.000839 * T + 0.0002261 * T2 - 0.00000845 * T3 - 0.000000081 * T * T3
-                                : -0.000278 + 0.000265 * T + 0.000262 * T2;
-  return long(std::floor(jd1 + c1 - deltat + 0.5 + tz / 24));
-}
-
-int sunLongitude(long jdn, double tz) {
-  const double pi = std::numbers::pi;
-  const double T = (double(jdn) - 2451545.5 - tz / 24) / 36525, T2 = T * T, dr = pi / 180;
-  const double M = 357.52910 + 35999.05030 * T - 0.0001559 * T2 - 0.00000048 * T * T2;
-  const double L0 = 280.46645 + 36000.76983 * T + 0.0003032 * T2;
-  double dl = (1.914600 - 0.004817 * T - 0.000014 * T2) * std::sin(dr * M);
-  dl += (0.019993 - 0.000101 * T) * std::sin(dr * 2 * M) + 0.000290 * std::sin(dr * 3 * M);
-  double L = (L0 + dl) * dr;
-  L -= pi * 2 * std::floor(L / (pi * 2));
-  return int(std::floor(L / pi * 6));
-}
-
-long lunarMonth11(int yy, double tz) {
-  const long off = jdFromDate(31, 12, yy) - 2415021;
-  const long k = long(std::floor(double(off) / 29.530588853));
-  long nm = newMoonDay(k, tz);
-  if (sunLongitude(nm, tz) >= 9) nm = newMoonDay(k - 1, tz);
-  return nm;
-}
-
-int leapMonthOffset(long a11, double tz) {
-  const long k = long(std::floor((double(a11) - 2415021.076998695) / 29.530588853 + 0.5));
-  int i = 1;
-  int arc = sunLongitude(newMoonDay(k + i, tz), tz);
-  int last = 0;
-  do {
-    last = arc;
-    ++i;
-    arc = sunLongitude(newMoonDay(k + i, tz), tz);
-  } while (arc != last && i < 14);
-  return i - 1;
-}
-
 }  // namespace
 
-std::pair<int, int> SidesActivity::lunarDayMonth(const QDate& date, int zoneHours) {
-  const double tz = zoneHours;
-  const int dd = date.day(), mm = date.month(), yy = date.year();
-  const long dayNumber = jdFromDate(dd, mm, yy);
-  const long k = long(std::floor((double(dayNumber) - 2415021.076998695) / 29.530588853));
-  long monthStart = newMoonDay(k + 1, tz);
-  if (monthStart > dayNumber) monthStart = newMoonDay(k, tz);
-  long a11 = lunarMonth11(yy, tz);
-  long b11 = a11;
-  if (a11 >= monthStart) {
-    a11 = lunarMonth11(yy - 1, tz);
-  } else {
-    b11 = lunarMonth11(yy + 1, tz);
-  }
-  const int lunarDay = int(dayNumber - monthStart + 1);
-  const int diff = int(std::floor(double(monthStart - a11) / 29));
-  int lunarMonth = diff + 11;
-  if (b11 - a11 > 365) {
-    const int leapDiff = leapMonthOffset(a11, tz);
-    if (diff >= leapDiff) lunarMonth = diff + 10;
-  }
-  if (lunarMonth > 12) lunarMonth -= 12;
-  return {lunarDay, lunarMonth};
-}
-
 QString SidesActivity::lunarText(const QDateTime& moment, AppLang lang) {
-  const int zone = lang == AppLang::Chinese ? 8 : 7;
-  const QDate local = moment.toUTC().addSecs(qint64(zone) * 3600).date();
-  const auto [d, m] = lunarDayMonth(local, zone);
-  return QString::number(d) + QLatin1Char('/') + QString::number(m);
+  const double zone = LunarDate::zoneFor(lang == AppLang::Chinese);
+  const LunarDate l(moment, zone, QTimeZone(int(zone) * 3600));
+  return QString::number(l.day) + QLatin1Char('/') + QString::number(l.month);
 }
 
 QString SidesActivity::day(const QDate& date) {

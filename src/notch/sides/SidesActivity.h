@@ -103,9 +103,6 @@ class SidesActivity : public QObject {
   // "d/m" of the lunar date of a moment, in UTC+8 for the Chinese interface
   // and UTC+7 otherwise.
   static QString lunarText(const QDateTime& moment, AppLang lang);
-  // The lunar day (1...30) and month (1...12) of a day in a zone given as
-  // an offset in hours.
-  static std::pair<int, int> lunarDayMonth(const QDate& date, int zoneHours);
   // The first timed event starting after `now` on the same day of `zone`.
   static std::optional<AgendaEntry> nextEvent(const QList<AgendaEntry>& items, const QDateTime& now,
                                               const QTimeZone& zone);
