@@ -25,6 +25,7 @@ PACKAGES=(
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop
   apertium apertium-eng-spa libcld2-dev at-spi2-core zenity xclip fonts-tlwg-loma-otf fonts-lohit-deva
   qt6-image-formats-plugins
+  haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils trayer
 )
 
 missing=()

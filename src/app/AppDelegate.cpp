@@ -22,6 +22,7 @@
 #include "home/WaterLog.h"
 #include "media/ArtworkColor.h"
 #include "media/NowPlayingManager.h"
+#include "monitor/MenuBarMonitor.h"
 #include "monitor/SystemStatsManager.h"
 #include "notch/NotchController.h"
 #include "notch/surface/NotchGeometry.h"
@@ -309,6 +310,15 @@ void AppDelegate::applicationDidFinishLaunching() {
   step(QStringLiteral("launch quickTranslate.start"));
   m_systemStats->start();
   step(QStringLiteral("launch systemStats.start"));
+  if (auto* stats = dynamic_cast<SystemStatsManager*>(m_systemStats)) {
+    MenuBarMonitor::Environment menuBar;
+    menuBar.panel.pointer = [self]() -> platform::PointerMonitor* {
+      if (!self) return nullptr;
+      return self->m_env.pointer ? self->m_env.pointer : self->m_ownPointer.get();
+    };
+    m_menuBarMonitor = std::make_unique<MenuBarMonitor>(*m_settings, *stats, std::move(menuBar));
+  }
+  step(QStringLiteral("launch menuBarMonitor"));
   m_screenTime->start();
   step(QStringLiteral("launch screenTime.start"));
 

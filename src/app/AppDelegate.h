@@ -24,6 +24,7 @@ class CalendarManager;
 class ClipboardManager;
 class TodoManager;
 class DropActionsController;
+class MenuBarMonitor;
 class MenuTracker;
 class NotchAlertCenter;
 class NotchController;
@@ -116,6 +117,9 @@ class AppDelegate : public QObject {
   DragRouting& dragRouting() { return *m_routing; }
   ScreenObserver& screenObserver() { return m_windows->screenObserver(); }
   MenuTracker& menuTracker() { return *m_menus; }
+  // The menu-bar monitor, made at launch once the sampling has started; none
+  // before, or when the environment's sampling service is not the system's.
+  MenuBarMonitor* menuBarMonitor() const { return m_menuBarMonitor.get(); }
   AppSettings& settings() { return *m_settings; }
   TrayManager& tray() { return *m_tray; }
   SystemHUDManager& hud() { return *m_hud; }
@@ -186,6 +190,7 @@ class AppDelegate : public QObject {
 
   std::unique_ptr<SystemStatsManager> m_ownStats;
   SamplingNeeds* m_systemStats = nullptr;
+  std::unique_ptr<MenuBarMonitor> m_menuBarMonitor;
   std::unique_ptr<TodoManager> m_todo;
   std::unique_ptr<CalendarManager> m_calendar;
   std::unique_ptr<ClipboardManager> m_clipboard;

@@ -1,6 +1,7 @@
 #include "app/PebraApp.h"
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -59,7 +60,8 @@ int PebraApp::run(int argc, char** argv) {
   // the software scene graph repaints only what changed, where a GL surface
   // repaints the whole 520-pt band each frame. QT_QUICK_BACKEND overrides.
   if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-  QGuiApplication app(argc, argv);
+  // A QApplication, for the tray's icons where the desktop embeds them.
+  QApplication app(argc, argv);
   QGuiApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
 
   platform::SingleInstance& instance = platform::Instances::get();

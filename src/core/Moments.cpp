@@ -1,5 +1,6 @@
 #include "core/Moments.h"
 
+#include <QElapsedTimer>
 #include <QTimeZone>
 #include <chrono>
 #include <cmath>
@@ -17,5 +18,14 @@ QDateTime dateTimeOf2001Seconds(double seconds) {
 }
 
 double secondsSince2001(const QDateTime& moment) { return double(moment.toMSecsSinceEpoch()) / 1000 - kUnixSecondsAt2001; }
+
+double steadySeconds() {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return double(clock.nsecsElapsed()) / 1e9;
+}
 
 }  // namespace pebra

@@ -16,4 +16,8 @@ double secondsSince2001Now();
 QDateTime dateTimeOf2001Seconds(double seconds);
 double secondsSince2001(const QDateTime& moment);
 
+// Seconds on a steady clock (it never jumps with the wall clock), counted
+// from its first use in the process.
+double steadySeconds();
+
 }  // namespace pebra

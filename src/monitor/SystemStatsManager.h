@@ -111,6 +111,8 @@ class SystemStatsManager : public SamplingNeeds {
   bool asleep() const { return m_asleep; }
   const QSet<Reading>& sidesWant() const { return m_sidesWant; }
   const QSet<Reading>& menuBarWants() const { return m_menuBarWants; }
+  std::optional<double> menuBarInterval() const { return m_menuBarInterval; }
+  bool panelOpen() const { return m_panelOpen; }
   int processWatchers() const { return m_processWatchers; }
 
   // Takes a sample now unless one is in flight or the last ended less than

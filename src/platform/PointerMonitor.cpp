@@ -53,6 +53,7 @@ bool XInputPointerMonitor::nativeEventFilter(const QByteArray& eventType, void* 
     if (held == m_held) return false;
     m_held = held;
     QMetaObject::invokeMethod(this, &PointerMonitor::buttonsChanged, Qt::QueuedConnection);
+    if (down && b->detail != 2) QMetaObject::invokeMethod(this, &PointerMonitor::pressed, Qt::QueuedConnection);
     if (b->detail == 1) {
       // Asked now: what happens after this event may change the windows'
       // shapes before the report is read.

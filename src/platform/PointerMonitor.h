@@ -34,6 +34,9 @@ class PointerMonitor : public QObject {
   // ownWindow: it went down over a window of this process (its window
   // manager's frame included) where that window takes the pointer.
   void leftButton(bool down, qint64 time, bool ownWindow);
+  // The left or the right button went down, anywhere; read position() for
+  // where.
+  void pressed();
 };
 
 // XInput2 raw motion selected on the root window through Qt's xcb

@@ -1,9 +1,9 @@
 #include "translate/QuickTranslateController.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 
+#include "core/Moments.h"
 #include "core/UserDefaults.h"
 #include "core/WorkQueue.h"
 #include "platform/AtspiSelectionBounds.h"
@@ -12,15 +12,6 @@
 namespace pebra {
 
 namespace {
-
-double steadySeconds() {
-  static QElapsedTimer clock = [] {
-    QElapsedTimer t;
-    t.start();
-    return t;
-  }();
-  return double(clock.nsecsElapsed()) / 1e9;
-}
 
 QString storedTarget() {
   const QString code = UserDefaults::standard().stringValue(QStringLiteral("translate.target"));

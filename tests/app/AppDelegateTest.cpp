@@ -97,7 +97,7 @@ TEST_F(AppDelegateTest, CreationOrderAndFirstLaunch) {
   const QStringList launch{"launch accessory",       "launch clearStale",        "launch sources",
                            "launch setupWindow",     "launch sources.alerts",    "launch photos.alerts",
                            "launch hud.start",       "launch quickTranslate.start", "launch systemStats.start",
-                           "launch screenTime.start", "launch setupMouseMonitor", "launch alerts.start",    "launch permissions.granted",
+                           "launch menuBarMonitor",  "launch screenTime.start", "launch setupMouseMonitor", "launch alerts.start",    "launch permissions.granted",
                            "launch alerts.onAnswer", "launch presence",
                            "launch countdown",       "launch ringing",           "launch calendar",
                            "launch clipboard",         "launch observers",

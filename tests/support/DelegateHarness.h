@@ -9,6 +9,7 @@
 #include "support/FakePointer.h"
 #include "support/FakeScreens.h"
 #include "support/FakeSounds.h"
+#include "support/FakeStatusTray.h"
 #include "support/FakeWindowShaper.h"
 
 namespace pebra::test {
@@ -25,6 +26,10 @@ class DelegateHarness {
     auto s = std::make_unique<FakeSounds>();
     sounds = s.get();
     platform::SystemSounds::install(std::move(s));
+    // No tray: the menu-bar monitor shows nothing unless a test gives one.
+    auto t = std::make_unique<FakeStatusTray>(platform::StatusTray::Kind::none);
+    tray = t.get();
+    platform::Tray::install(std::move(t));
     NotchScreen::setNotchID(std::nullopt);
   }
   ~DelegateHarness() {
@@ -33,6 +38,7 @@ class DelegateHarness {
     platform::WindowShaping::reset();
     platform::SystemScreens::reset();
     platform::SystemSounds::reset();
+    platform::Tray::reset();
   }
   DelegateHarness(const DelegateHarness&) = delete;
   DelegateHarness& operator=(const DelegateHarness&) = delete;
@@ -48,7 +54,8 @@ class DelegateHarness {
 
   FakeClock clock;
   FakePointer pointer;
-  FakeSounds* sounds = nullptr;  // the installed system sounds
+  FakeSounds* sounds = nullptr;
+  FakeStatusTray* tray = nullptr;  // the installed tray
 };
 
 }  // namespace pebra::test

@@ -39,6 +39,11 @@ class FakePointer : public platform::PointerMonitor {
     setHeld(false);
     emit leftButton(false, time, false);
   }
+  // A left or right press at p (a raw press: the position is read).
+  void press(const QPointF& p) {
+    pos = p;
+    emit pressed();
+  }
   // A movement to p at a server time (ms).
   void moveTo(const QPointF& p, qint64 time) {
     moveTo(p);
