@@ -21,7 +21,7 @@ PACKAGES=(
   xserver-xorg-core xserver-xorg-video-dummy
   dbus dbus-x11 python3-dbusmock python3-dbus python3-gi gnome-keyring libsecret-tools python3
   pulseaudio mpv mpv-mpris playerctl sox stress-ng faketime
-  libheif-dev libheif-examples libarchive-dev zip
+  libheif-dev libheif-examples libarchive-dev zip libexif-dev ffmpeg
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop
   apertium apertium-eng-spa libcld2-dev at-spi2-core zenity xclip fonts-tlwg-loma-otf fonts-lohit-deva
   qt6-image-formats-plugins

@@ -21,7 +21,9 @@
 #include "photos/PhotoPassword.h"
 #include "photos/PhotoTask.h"
 #include "platform/HttpsClient.h"
+#include "platform/IdleBlock.h"
 #include "platform/SecretStore.h"
+#include "platform/VideoTools.h"
 
 namespace pebra {
 
@@ -128,6 +130,7 @@ PhotoDrive::PhotoDrive(Environment env, QObject* parent)
   m_secrets = m_env.secrets ? m_env.secrets : &platform::Secrets::get();
   m_queue = m_env.queue ? m_env.queue : &PhotoTask::waits();
   m_defaults = m_env.defaults ? m_env.defaults : &UserDefaults::standard();
+  m_videos = m_env.videos ? m_env.videos : &platform::Videos::get();
   if (m_env.session) {
     m_session = m_env.session;
   } else {
@@ -525,26 +528,5 @@ void PhotoDrive::refresh(bool now) {
 }
 
 void PhotoDrive::waitForFiles() { m_files.waitForDone(); }
-
-const QHash<QString, QString>& PhotoUpload::mimes() {
-  static const QHash<QString, QString> table = {
-      {QStringLiteral("jpg"), QStringLiteral("image/jpeg")},  {QStringLiteral("jpeg"), QStringLiteral("image/jpeg")},
-      {QStringLiteral("png"), QStringLiteral("image/png")},   {QStringLiteral("gif"), QStringLiteral("image/gif")},
-      {QStringLiteral("webp"), QStringLiteral("image/webp")}, {QStringLiteral("heic"), QStringLiteral("image/heic")},
-      {QStringLiteral("heif"), QStringLiteral("image/heif")}, {QStringLiteral("mov"), QStringLiteral("video/quicktime")},
-      {QStringLiteral("mp4"), QStringLiteral("video/mp4")},   {QStringLiteral("m4v"), QStringLiteral("video/x-m4v")},
-  };
-  return table;
-}
-
-void PhotoDrive::upload(const QList<QUrl>&) {
-  if (!m_signedIn) {
-    if (m_alerts)
-      m_alerts->post(NotchAlert::make(QStringLiteral("lock.fill"), L(QStringLiteral("upload.signIn")), QString(),
-                                      NotchAlert::Tint::orange),
-                     5);
-    return;
-  }
-}
 
 }  // namespace pebra

@@ -4,6 +4,7 @@
 #include <QCache>
 #include <QHash>
 #include <QImage>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -21,6 +22,7 @@
 
 #include "core/Qml.h"
 #include "photos/DrivePhoto.h"
+#include "photos/PhotoUpload.h"
 
 namespace pebra {
 
@@ -31,8 +33,10 @@ class WorkQueue;
 
 namespace platform {
 class HttpsClient;
+class IdleBlocker;
 class QtHttpsClient;
 class SecretStore;
+class VideoTools;
 struct HttpsResponse;
 struct HttpsRequest;
 }  // namespace platform
@@ -46,11 +50,6 @@ struct PhotoPath {
   static PhotoPath of(const char* fixed);
   // "api/files/<id>/<suffix>" for an item's id as the server gave it.
   static PhotoPath item(const QString& id, const char* suffix);
-};
-
-// The file types the photo server takes: lower-cased extension to MIME type.
-struct PhotoUpload {
-  static const QHash<QString, QString>& mimes();
 };
 
 // Progress of the upload run.
@@ -131,7 +130,21 @@ class PhotoDrive : public QObject {
     QString folder;                              // folder() when empty
     QString cacheFolder;                         // cacheFolder() when empty
     std::optional<QList<QSslCertificate>> authorities;  // trusted by the own session instead of the system's
+    platform::VideoTools* videos = nullptr;      // platform::Videos::get() when none (not owned)
+    platform::IdleBlocker* idle = nullptr;       // platform::IdleBlocks::get() when none (not owned)
   };
+
+  // The reply of an upload's init request; an absent or null member is
+  // absent.
+  struct Created {
+    std::optional<QString> id;         // where the pieces go; a duplicate's stored item
+    std::optional<QString> duplicate;  // the content is stored already
+    std::optional<QString> origId;     // that item has its original attached
+    friend bool operator==(const Created&, const Created&) = default;
+  };
+  // An init reply's body as Created; none when it is not a JSON object or a
+  // member is neither text nor null.
+  static std::optional<Created> parseCreated(const QByteArray& body);
 
   static constexpr qint64 kCacheBytes = 419430400;     // the disk cache
   static constexpr qint64 kReplyLimit = 512LL << 20;   // the largest reply body taken
@@ -240,8 +253,10 @@ class PhotoDrive : public QObject {
   // Cancels the uploads and forgets the password, the cookies, the disk
   // cache, the cache file, the pictures and the list.
   Q_INVOKABLE void signOut();
-  // Uploads dropped files. Signed out: the alert "upload.signIn" for 5 s,
-  // nothing uploaded.
+  // Uploads dropped files, one at a time, in one run that reports through
+  // the alert centre: its start, and its end with the counts. Files that are
+  // not uploadable count as failed at once; files dropped during a run join
+  // it. Signed out: the alert "upload.signIn" for 5 s, nothing uploaded.
   void upload(const QList<QUrl>& urls);
   // Logs in again with the stored password; every caller while one login
   // runs shares it. A refused or missing password signs out, sets problem
@@ -290,6 +305,25 @@ class PhotoDrive : public QObject {
  private:
   struct PostRun;
   struct GetRun;
+  struct UploadRun;
+  struct StoreRun;
+  struct PieceRun;
+  // What happened to one file: added (true), already stored (false), or
+  // none with the failure.
+  using Stored = std::function<void(std::optional<bool> added, Failure failure)>;
+  void runUploads(const std::shared_ptr<PhotoTask>& task);
+  void nextUpload(const std::shared_ptr<UploadRun>& run);
+  void store(const QUrl& url, const std::shared_ptr<PhotoTask>& task, Stored done);
+  void storeCreated(const std::shared_ptr<StoreRun>& run, const Created& reply);
+  void storeComplete(const std::shared_ptr<StoreRun>& run);
+  void attachOriginal(const std::shared_ptr<StoreRun>& run, bool added);
+  void complete(const QString& id, int pieces, const std::shared_ptr<PhotoTask>& task,
+                std::function<void(Outcome)> done);
+  void create(const QJsonObject& fields, const std::shared_ptr<PhotoTask>& task,
+              std::function<void(std::optional<Created>, Failure)> done);
+  void sendPieces(const QString& path, const QString& id, const std::shared_ptr<PhotoTask>& task,
+                  std::function<void(std::optional<int> count, Failure)> done);
+  void nextPiece(const std::shared_ptr<PieceRun>& run);
   void setPhotos(const QList<DrivePhoto>& photos);
   void setSignedIn(bool on);
   void setLoading(bool on);
@@ -308,6 +342,8 @@ class PhotoDrive : public QObject {
   platform::SecretStore* m_secrets = nullptr;
   WorkQueue* m_queue = nullptr;
   UserDefaults* m_defaults = nullptr;
+  platform::VideoTools* m_videos = nullptr;
+  platform::IdleBlocker* m_idle = nullptr;
   bool m_available = false;
 
   QList<DrivePhoto> m_photos;

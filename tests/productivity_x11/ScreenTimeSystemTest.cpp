@@ -144,25 +144,14 @@ TEST_F(ScreenTimeOnX, CreditsTheActiveWindowsApplications) {
   EXPECT_DOUBLE_EQ(st.total(), 50);
 }
 
-QDBusMessage inhibitors(DbusMock& mock) {
-  return mock.call("/org/freedesktop/login1", "org.freedesktop.login1.Manager", "ListInhibitors");
-}
-
-// The number of (what, who, why, mode, uid, pid) rows of a ListInhibitors reply.
-int inhibitorCount(const QDBusMessage& reply) {
-  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return -1;
-  const QDBusArgument arg = reply.arguments().first().value<QDBusArgument>();
+// The delay inhibitors for sleep and power-off that logind lists.
+int inhibitorCount(const QStringList& rows) {
+  if (rows == QStringList{QStringLiteral("no answer")}) return -1;
   int n = 0;
-  arg.beginArray();
-  while (!arg.atEnd()) {
-    QString what, who, why, mode;
-    uint uid = 0, pid = 0;
-    arg.beginStructure();
-    arg >> what >> who >> why >> mode >> uid >> pid;
-    arg.endStructure();
-    if (what == "sleep:shutdown" && mode == "delay") ++n;
+  for (const QString& row : rows) {
+    const QStringList parts = row.split(QLatin1Char('|'));
+    if (parts.first() == QLatin1String("sleep:shutdown") && parts.last() == QLatin1String("delay")) ++n;
   }
-  arg.endArray();
   return n;
 }
 
@@ -176,7 +165,7 @@ TEST(ScreenTimeSleep, SavesBeforeTheInhibitorGoesAndTakesItAgainOnWaking) {
 
   platform::LogindSleepWake sleep(conn);
   ASSERT_TRUE(waitUntil([&] { return sleep.inhibiting(); }, kPatienceMs));
-  EXPECT_EQ(inhibitorCount(inhibitors(logind)), 1);
+  EXPECT_EQ(inhibitorCount(logind.inhibitors()), 1);
 
   QTemporaryDir dir;
   const QString file = dir.path() + "/screentime.json";
@@ -212,7 +201,7 @@ TEST(ScreenTimeSleep, SavesBeforeTheInhibitorGoesAndTakesItAgainOnWaking) {
   EXPECT_EQ(saved->apps.value("2026-03-10").value("org.example.Editor").seconds, 40);
   EXPECT_EQ(saved->sessions.value("2026-03-10"), QList<double>{40});
   EXPECT_FALSE(sleep.inhibiting());
-  ASSERT_TRUE(waitUntil([&] { return inhibitorCount(inhibitors(logind)) == 0; }, kPatienceMs));
+  ASSERT_TRUE(waitUntil([&] { return inhibitorCount(logind.inhibitors()) == 0; }, kPatienceMs));
 
   // Waking takes it again; a power-off saves the same way.
   logind.call("/org/freedesktop/login1", mock, "EmitSignal",

@@ -1,29 +1,40 @@
 // Real drags of files onto the notch, on an X server of the test's own with
 // openbox: the delegate runs in a child copy of this program, a second copy
 // is the drag source, and the pointer moves by XTest. Screenshots of the
-// strip, the format chips and a running cell go to the shots folder.
+// strip, the format chips, a running cell and the upload's alerts on the
+// closed notch go to the shots folder.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QScreen>
+#include <QSslConfiguration>
 #include <QStandardPaths>
 
+#include "alerts/NotchAlertCenter.h"
 #include "app/AppDelegate.h"
 #include "core/UserDefaults.h"
 #include "notch/NotchController.h"
 #include "notch/surface/NotchWindow.h"
+#include "photos/PhotoDrive.h"
+#include "photos/PhotoPassword.h"
 #include "platform/Bell.h"
 #include "platform/FileReveal.h"
+#include "platform/SecretStore.h"
 #include "shelf/DropActionsController.h"
 #include "shelf/FileWorker.h"
 #include "shelf/NotchDropWindow.h"
 #include "support/FakeBell.h"
 #include "support/FakeReveal.h"
+#include "support/FakeSecretStore.h"
 #include "support/PebraUnderX.h"
+#include "support/PhotoServer.h"
+#include "support/TestPictures.h"
 #include "support/XDragHelpers.h"
 
 using namespace pebra;
@@ -33,10 +44,12 @@ namespace {
 
 // A 1512-wide screen: the strip starts at 756 - 490 + 36 = 302, and the five
 // cells are 908 / 5 = 181.6 wide.
+// With a photo server there are six, 908 / 6 wide.
 constexpr int kStripLeft = 302;
-constexpr double kCell = 908.0 / 5;
 constexpr int kRowY = 90;  // inside the row of cells
-QPoint inCell(int k, double frac = 0.5) { return {int(kStripLeft + (k + frac) * kCell), kRowY}; }
+QPoint inCell(int k, double frac = 0.5, int cells = 5) {
+  return {int(kStripLeft + (k + frac) * (908.0 / cells)), kRowY};
+}
 
 // The whole screen, as the user sees it, into the shots folder.
 void shoot(const QString& name) {
@@ -53,6 +66,7 @@ std::unique_ptr<QProcess> startDrag(const QStringList& files, QPoint far) {
   env.remove(QStringLiteral("PEBRA_DROP_SCENARIO"));
   env.insert(QStringLiteral("PEBRA_DRAG_FILES"), files.join('\n'));
   std::unique_ptr<QProcess> source(runSelf(QStringLiteral("DropDragSource.DISABLED_Perform"), env));
+  env.remove(QStringLiteral("PEBRA_UPLOAD_SCENARIO"));
   QByteArray said;
   waitUntil(
       [&] {
@@ -74,12 +88,36 @@ bool nudgeUntil(QPoint at, const std::function<bool()>& pred) {
   return pred();
 }
 
+// The delegate launched, its notch and drop windows on screen, the panel on
+// the media page; none when the windows do not show.
+std::unique_ptr<AppDelegate> launch() {
+  AppDelegate::Environment appEnv;
+  appEnv.adapterProgram = QString();
+  appEnv.handleTerminateSignal = false;
+  auto app = std::make_unique<AppDelegate>(appEnv);
+  app->applicationDidFinishLaunching();
+  if (!app->window() || !app->dropWindow() ||
+      !waitUntil([&] { return app->window()->isExposed() && app->dropWindow()->isExposed(); }, kPatienceMs))
+    return nullptr;
+  app->controller().setActiveView(QStringLiteral("media"));
+  return app;
+}
+
 }  // namespace
 
 TEST(DropStripX11, ThreePngsConvertToJpgAndTheNearbyCellBeeps) {
   if (const auto tool = missingXTool()) GTEST_SKIP() << tool->toStdString() << " missing";
   const auto [code, out] =
       runUnderOpenbox(QStringLiteral("DropStripScenario.DISABLED_Run"), QStringLiteral("PEBRA_DROP_SCENARIO"));
+  EXPECT_EQ(code, 0) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+}
+
+TEST(DropStripX11, APhotoDroppedOnTheUploadCellIsSavedWithItsAlerts) {
+  if (const auto tool = missingXTool()) GTEST_SKIP() << tool->toStdString() << " missing";
+  if (!PhotoServer::available()) GTEST_SKIP() << "needs /usr/bin/python3 and openssl";
+  const auto [code, out] =
+      runUnderOpenbox(QStringLiteral("UploadDropScenario.DISABLED_Run"), QStringLiteral("PEBRA_UPLOAD_SCENARIO"));
   EXPECT_EQ(code, 0) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
 }
@@ -114,15 +152,9 @@ TEST(DropStripScenario, DISABLED_Run) {
     ASSERT_TRUE(image.save(pngs.last()));
   }
 
-  AppDelegate::Environment appEnv;
-  appEnv.adapterProgram = QString();
-  appEnv.handleTerminateSignal = false;
-  AppDelegate app(appEnv);
-  app.applicationDidFinishLaunching();
-  ASSERT_TRUE(app.window() && app.dropWindow());
-  ASSERT_TRUE(waitUntil([&] { return app.window()->isExposed() && app.dropWindow()->isExposed(); }, kPatienceMs));
-  app.controller().setActiveView(QStringLiteral("media"));
-  DropActionsController& drop = app.dropActions();
+  const std::unique_ptr<AppDelegate> app = launch();
+  ASSERT_TRUE(app);
+  DropActionsController& drop = app->dropActions();
   ASSERT_EQ(drop.shown().size(), 5);  // no photo server
 
   const QPoint far(200, 600);
@@ -130,8 +162,8 @@ TEST(DropStripScenario, DISABLED_Run) {
   {
     auto source = startDrag(pngs, far);
     glide(far, onNotch);
-    ASSERT_TRUE(waitUntil([&] { return app.controller().activeView() == QLatin1String("dropActions"); }, 5000));
-    ASSERT_TRUE(waitUntil([&] { return app.window()->drawnRegion().contains(inCell(1)); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return app->controller().activeView() == QLatin1String("dropActions"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return app->window()->drawnRegion().contains(inCell(1)); }, 5000));
 
     // The strip, the shelf cell lit.
     glide(onNotch, inCell(1));
@@ -151,8 +183,8 @@ TEST(DropStripScenario, DISABLED_Run) {
     // Dropped on the JPG chip: the running cell, then three JPGs beside.
     xte(QStringLiteral("mouseup 1"));
     ASSERT_TRUE(waitUntil([&] { return drop.processing() == DropAction::convert; }, 5000))
-        << "beeps " << bell->beeps << " open " << app.controller().isOpen() << " view "
-        << app.controller().activeView().toStdString() << " highlighted " << drop.highlightedOrNone()
+        << "beeps " << bell->beeps << " open " << app->controller().isOpen() << " view "
+        << app->controller().activeView().toStdString() << " highlighted " << drop.highlightedOrNone()
         << " files " << QDir(folder).entryList(QDir::Files).join(',').toStdString() << " source "
         << source->readAll().right(3000).toStdString();
     waitUntil([] { return false; }, 250);  // the spinner's fade-in; the run starts 0.6 s after the drop
@@ -166,14 +198,14 @@ TEST(DropStripScenario, DISABLED_Run) {
     EXPECT_EQ(bell->beeps, 0);
     // The event loop turns meanwhile: the source waits for the drop to be finished.
     EXPECT_TRUE(waitUntil([&] { return source->state() == QProcess::NotRunning; }, kPatienceMs));
-    ASSERT_TRUE(waitUntil([&] { return !app.controller().isOpen(); }, kPatienceMs));
+    ASSERT_TRUE(waitUntil([&] { return !app->controller().isOpen(); }, kPatienceMs));
   }
   {
     // Dropped on the cell that sends to nearby devices: a beep, nothing else.
     auto source = startDrag(pngs, far);
     glide(far, onNotch);
-    ASSERT_TRUE(waitUntil([&] { return app.controller().activeView() == QLatin1String("dropActions"); }, 5000));
-    ASSERT_TRUE(waitUntil([&] { return app.window()->drawnRegion().contains(inCell(0)); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return app->controller().activeView() == QLatin1String("dropActions"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return app->window()->drawnRegion().contains(inCell(0)); }, 5000));
     glide(onNotch, inCell(0));
     ASSERT_TRUE(nudgeUntil(inCell(0), [&] { return drop.highlighted() == int(DropAction::airdrop); }));
     xte(QStringLiteral("mouseup 1"));
@@ -186,4 +218,74 @@ TEST(DropStripScenario, DISABLED_Run) {
   UserDefaults::standard().remove(QStringLiteral("welcomeSeen"));
   platform::SystemBell::reset();
   platform::Reveal::reset();
+}
+
+// The upload scenario: a signed-in client of the test server (its
+// certificate trusted by default, the password in a keyring in memory), a
+// JPEG dragged onto the Vistrel cell and dropped.
+TEST(UploadDropScenario, DISABLED_Run) {
+  if (qEnvironmentVariable("PEBRA_UPLOAD_SCENARIO").isEmpty()) GTEST_SKIP() << "run by DropStripX11 only";
+  PhotoServer server;
+  ASSERT_TRUE(server.ok());
+  // The start alert stays in view a while before the file is stored.
+  ASSERT_TRUE(server.script("/api/files/init", {QJsonObject{{"delay", 1.5}}}));
+  QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+  ssl.setCaCertificates(server.authorities());
+  QSslConfiguration::setDefaultConfiguration(ssl);
+  auto keyringOwned = std::make_unique<FakeSecretStore>();
+  keyringOwned->items.insert(FakeSecretStore::name(PhotoPassword::item()), QStringLiteral("pw"));
+  platform::Secrets::install(std::move(keyringOwned));
+  UserDefaults::standard().setValue(QStringLiteral("welcomeSeen"), true);
+  UserDefaults::standard().setValue(QStringLiteral("photosServer"), server.base().toString());
+  UserDefaults::standard().setValue(QStringLiteral("photosSignedIn"), true);
+
+  const QString folder = tempRoot() + "/upload";
+  QDir().mkpath(folder);
+  const QString photo = folder + "/IMG_0042.JPG";
+  {
+    QFile f(photo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(solidJpeg(640, 480, Qt::darkGreen));
+  }
+
+  const std::unique_ptr<AppDelegate> app = launch();
+  ASSERT_TRUE(app);
+  DropActionsController& drop = app->dropActions();
+  ASSERT_EQ(drop.shown().size(), 6);
+  ASSERT_TRUE(PhotoDrive::shared().signedIn());
+  NotchAlertCenter& alerts = app->alerts();
+  QStringList seen;
+  QObject::connect(&alerts, &NotchAlertCenter::currentChanged, [&] {
+    if (alerts.current()) seen << alerts.current()->text + " " + alerts.current()->detail;
+  });
+
+  const QPoint far(200, 600);
+  const QPoint onNotch(QGuiApplication::primaryScreen()->geometry().center().x() + 1, 10);
+  auto source = startDrag({photo}, far);
+  glide(far, onNotch);
+  ASSERT_TRUE(waitUntil([&] { return app->controller().activeView() == QLatin1String("dropActions"); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return app->window()->drawnRegion().contains(inCell(1, 0.5, 6)); }, 5000));
+  glide(onNotch, inCell(1, 0.5, 6));
+  ASSERT_TRUE(nudgeUntil(inCell(1, 0.5, 6), [&] { return drop.highlighted() == int(DropAction::vistrel); }));
+  EXPECT_FALSE(drop.disabled().contains(int(DropAction::vistrel)));
+  waitUntil([] { return false; }, 400);
+  shoot("upload-cell.png");
+  xte(QStringLiteral("mouseup 1"));
+  ASSERT_TRUE(waitUntil([&] { return !seen.isEmpty(); }, kPatienceMs));
+  EXPECT_EQ(seen.first(), "Uploading to Vistrel 1");
+  waitUntil([] { return false; }, 400);
+  shoot("upload-started.png");
+  ASSERT_TRUE(waitUntil([&] { return !PhotoDrive::shared().uploadRunning() && seen.size() == 2; }, kPatienceMs));
+  EXPECT_EQ(seen, (QStringList{"Uploading to Vistrel 1", "Saved on Vistrel 1"}));
+  ASSERT_TRUE(waitUntil([&] { return !app->controller().isOpen(); }, kPatienceMs));
+  waitUntil([] { return false; }, 600);
+  shoot("upload-saved.png");
+  // Signed in from an earlier launch: the first request renews the session.
+  EXPECT_EQ(server.count("POST /api/login"), 1);
+  EXPECT_EQ(server.count("POST /api/files/u1/complete"), 1);
+  EXPECT_TRUE(waitUntil([&] { return source->state() == QProcess::NotRunning; }, kPatienceMs));
+  UserDefaults::standard().remove(QStringLiteral("welcomeSeen"));
+  UserDefaults::standard().remove(QStringLiteral("photosServer"));
+  UserDefaults::standard().remove(QStringLiteral("photosSignedIn"));
+  platform::Secrets::reset();
 }

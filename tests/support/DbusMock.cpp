@@ -71,6 +71,26 @@ QDBusMessage DbusMock::call(const QString& path, const QString& interface, const
   return m_conn.call(msg, QDBus::Block, 5000);
 }
 
+QStringList DbusMock::inhibitors() {
+  const QDBusMessage reply =
+      call(QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
+           QStringLiteral("ListInhibitors"));
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {QStringLiteral("no answer")};
+  QStringList out;
+  const QDBusArgument arg = reply.arguments().first().value<QDBusArgument>();
+  arg.beginArray();
+  while (!arg.atEnd()) {
+    QString what, who, why, mode;
+    uint uid = 0, pid = 0;
+    arg.beginStructure();
+    arg >> what >> who >> why >> mode >> uid >> pid;
+    arg.endStructure();
+    out << QStringList{what, who, why, mode}.join(QLatin1Char('|'));
+  }
+  arg.endArray();
+  return out;
+}
+
 QStringList DbusMock::callsOf(const QString& path) {
   // GetCalls: a(tsav) — timestamp, method, arguments.
   const QDBusMessage r = call(path, kMockIface, QStringLiteral("GetCalls"));

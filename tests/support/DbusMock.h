@@ -36,6 +36,9 @@ class DbusMock {
   // The calls an object received, as "Method arg1 arg2" (the mock's call log).
   QStringList callsOf(const QString& path);
   void clearCalls(const QString& path);
+  // What the logind template's ListInhibitors gives, one "what|who|why|mode"
+  // per inhibitor; {"no answer"} without a reply.
+  QStringList inhibitors();
 
   // Freezes the mock process so that it answers nothing; resume() thaws it.
   void freeze();
