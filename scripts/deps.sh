@@ -25,6 +25,8 @@ PACKAGES=(
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop
   apertium apertium-eng-spa libcld2-dev at-spi2-core zenity xclip fonts-tlwg-loma-otf fonts-lohit-deva
   qt6-image-formats-plugins
+  qt6-multimedia-dev qml6-module-qtmultimedia
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils trayer
 )
 

@@ -100,19 +100,22 @@ QRectF DriveImageItem::placement(QSizeF picture, QSizeF item, bool fill) {
   return QRectF(QPointF((item.width() - size.width()) / 2, (item.height() - size.height()) / 2), size);
 }
 
-void DriveImageItem::paint(QPainter* painter) {
-  if (m_image.isNull()) return;
-  const QRectF placed = placement(m_image.size(), size(), m_fill);
+void DriveImageItem::paint(QPainter* painter) { draw(*painter, m_image, size(), m_fill, m_radius, m_zoom); }
+
+void DriveImageItem::draw(QPainter& painter, const QImage& image, QSizeF item, bool fill, double radius, double zoom) {
+  if (image.isNull()) return;
+  const QRectF placed = placement(image.size(), item, fill);
   if (placed.isEmpty()) return;
-  const QPointF centre(width() / 2, height() / 2);
-  const QRectF target(centre + (placed.topLeft() - centre) * m_zoom, placed.size() * m_zoom);
-  painter->setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
-  if (m_radius > 0) {
+  const QPointF centre(item.width() / 2, item.height() / 2);
+  const QRectF target(centre + (placed.topLeft() - centre) * zoom, placed.size() * zoom);
+  painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
+  if (radius > 0) {
+    // A covering picture is cut to the item, a fitted one to itself.
     QPainterPath clip;
-    clip.addRoundedRect(QRectF(0, 0, width(), height()), m_radius, m_radius);
-    painter->setClipPath(clip);
+    clip.addRoundedRect(fill ? QRectF(QPointF(0, 0), item) : target, radius, radius);
+    painter.setClipPath(clip);
   }
-  painter->drawImage(target, m_image);
+  painter.drawImage(target, image);
 }
 
 }  // namespace pebra

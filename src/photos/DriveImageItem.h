@@ -57,6 +57,9 @@ class DriveImageItem : public QQuickPaintedItem {
   static QRectF placement(QSizeF picture, QSizeF item, bool fill);
 
   void paint(QPainter* painter) override;
+  // Draws `image` placed in an item of `item` size, scaled by `zoom` about
+  // the centre, clipped to a rounded rectangle of `radius`.
+  static void draw(QPainter& painter, const QImage& image, QSizeF item, bool fill, double radius, double zoom);
 
  signals:
   void driveChanged();

@@ -132,6 +132,22 @@ class PhotoDrive : public QObject {
     std::optional<QList<QSslCertificate>> authorities;  // trusted by the own session instead of the system's
     platform::VideoTools* videos = nullptr;      // platform::Videos::get() when none (not owned)
     platform::IdleBlocker* idle = nullptr;       // platform::IdleBlocks::get() when none (not owned)
+    QString downloads;                           // downloadFolder() when empty
+    QString videoFolder;                         // videoFolder() when empty
+  };
+
+  // Why a download saved nothing: a problem of the photo server, the
+  // transfer's own failure, or the file system's.
+  struct SaveError {
+    enum class Kind { problem, transfer, file };
+    Kind kind = Kind::problem;
+    Problem problem = Problem::server;  // for Kind::problem
+    QString text;                       // the transfer's or the file system's message
+  };
+  // A download's end: the saved file, or why there is none.
+  struct Saved {
+    std::optional<QString> path;
+    SaveError error;  // when there is no path
   };
 
   // The reply of an upload's init request; an absent or null member is
@@ -214,6 +230,35 @@ class PhotoDrive : public QObject {
   // A cancelled task gets no answer.
   void image(const DrivePhoto& photo, int pixels, std::function<void(QImage)> done,
              std::shared_ptr<PhotoTask> task = nullptr);
+
+  // --- files ---------------------------------------------------------------
+  static constexpr int kNameLength = 180;   // user-perceived characters kept of a name
+  static constexpr int kNameBytes = 255;    // the longest file name, in UTF-8 bytes
+  static constexpr int kSuffixBytes = 4;    // room kept for a " NNN" of free()
+  // A file name safe to create from a server's name: "/", ":" and control
+  // characters as "-", leading full stops and spaces dropped, "photo.jpg"
+  // for nothing left, else its last 180 user-perceived characters, fewer
+  // from the front until it and a " NNN" fit 255 UTF-8 bytes.
+  static QString safeName(const QString& name);
+  // The first path in `folder` from `name` where nothing exists: the name
+  // itself, else "base 2.ext", "base 3.ext"... ("base 2" without extension).
+  static QString free(const QString& name, const QString& folder);
+  // The XDG download folder, not created here.
+  static QString downloadFolder();
+  // $XDG_CACHE_HOME/Pebra, where videos are kept while they play.
+  static QString videoFolder();
+  // Saves the item's full file into the download folder under its safe
+  // name, streamed into a private file there and moved to a free name
+  // without replacing anything. One renewal after a 401.
+  void download(const DrivePhoto& photo, std::function<void(Saved)> done);
+  // A private copy (mode 0600) of a video's file in videoFolder() for the
+  // player, or none: signed out, no session cookie even after one renewal,
+  // or the fetch failed (one renewal after a 401). The caller owns the
+  // file and gives it back to discardVideo(); what is left is deleted at
+  // exit. A cancelled task gets no answer and leaves no file.
+  void video(const DrivePhoto& photo, std::function<void(std::optional<QString> file)> done,
+             std::shared_ptr<PhotoTask> task = nullptr);
+  static void discardVideo(const QString& file);
 
   // --- published state ---------------------------------------------------
   const QList<DrivePhoto>& photos() const { return m_photos; }
@@ -308,6 +353,11 @@ class PhotoDrive : public QObject {
   struct UploadRun;
   struct StoreRun;
   struct PieceRun;
+  struct FileRun;
+  struct Fetched;
+  void fetchFile(const PhotoPath& path, const QString& folder, const QString& suffix,
+                 const std::shared_ptr<PhotoTask>& task, std::function<void(Fetched)> done);
+  void fetchTry(const std::shared_ptr<FileRun>& run);
   // What happened to one file: added (true), already stored (false), or
   // none with the failure.
   using Stored = std::function<void(std::optional<bool> added, Failure failure)>;

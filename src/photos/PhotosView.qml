@@ -191,11 +191,19 @@ Item {
             }
         }
 
-        // The viewer's layer: empty until the viewer is built.
-        Item {
+        // The viewer's layer: one viewer while a photo is opened, showing
+        // whichever photo that is.
+        Loader {
             objectName: "viewerLayer"
             anchors.fill: parent
+            active: page.viewing
             visible: page.viewing
+            sourceComponent: PhotoPage {
+                drive: view.drive
+                photo: view.drive.opened
+                all: (view.drive.opened, page.shownCount, page.viewerPhotos())
+                onGo: (photo) => view.drive.opened = photo
+            }
         }
     }
 }

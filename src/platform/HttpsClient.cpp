@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QNetworkCookieJar>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -29,6 +30,16 @@ void HttpsClient::get(const QUrl& url, QObject* context, Done done) {
   HttpsRequest request;
   request.url = url;
   send(request, context, std::move(done));
+}
+
+void HttpsClient::receive(const HttpsRequest& request, QIODevice& sink, QObject* context, Received done) {
+  QPointer<QIODevice> out(&sink);
+  send(request, context, [out, done = std::move(done)](std::optional<HttpsResponse> reply) {
+    if (!reply) return done({0, HttpsTransferError{QNetworkReply::UnknownNetworkError, QStringLiteral("transfer failed")}});
+    if (reply->status == 200 && (!out || out->write(reply->body) != reply->body.size()))
+      return done({0, HttpsTransferError{QNetworkReply::UnknownContentError, out ? out->errorString() : QString()}});
+    done({reply->status, std::nullopt});
+  });
 }
 
 // Cookies in memory only, forgotten on request.
@@ -88,9 +99,9 @@ void QtHttpsClient::setDiskCache(const QString& folder, qint64 bytes) {
   m_cacheBytes = bytes;
 }
 
-QNetworkReply* QtHttpsClient::start(const HttpsRequest& request, bool fromCacheOnly) {
+QNetworkReply* QtHttpsClient::start(const HttpsRequest& request, bool fromCacheOnly, int idleTimeoutMs) {
   QNetworkRequest r(request.url);
-  if (m_limits.idleTimeoutMs > 0) r.setTransferTimeout(m_limits.idleTimeoutMs);
+  if (idleTimeoutMs > 0) r.setTransferTimeout(idleTimeoutMs);
   if (!request.contentType.isEmpty()) r.setRawHeader("content-type", request.contentType);
   const bool stored = request.cache == HttpsRequest::Cache::stored && request.method == HttpsRequest::Method::get;
   r.setAttribute(QNetworkRequest::CacheSaveControlAttribute, stored);
@@ -113,7 +124,53 @@ void QtHttpsClient::send(const HttpsRequest& request, QObject* context, Done don
   }
   const bool cacheFirst = request.cache == HttpsRequest::Cache::stored &&
                           request.method == HttpsRequest::Method::get && !m_cacheFolder.isEmpty();
-  watch(start(request, cacheFirst), request, cacheFirst, context, std::move(done));
+  watch(start(request, cacheFirst, m_limits.idleTimeoutMs), request, cacheFirst, context, std::move(done));
+}
+
+void QtHttpsClient::receive(const HttpsRequest& request, QIODevice& sink, QObject* context, Received done) {
+  const QUrl& url = request.url;
+  if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
+    QTimer::singleShot(0, context, [done = std::move(done)] {
+      done({0, HttpsTransferError{QNetworkReply::ProtocolUnknownError, QStringLiteral("not an https address")}});
+    });
+    return;
+  }
+  HttpsRequest fromNetwork = request;
+  fromNetwork.cache = HttpsRequest::Cache::network;
+  QNetworkReply* reply =
+      start(fromNetwork, false, request.timeoutMs > 0 ? request.timeoutMs : m_limits.idleTimeoutMs);
+  struct State {
+    std::optional<HttpsTransferError> writeError;
+  };
+  auto state = std::make_shared<State>();
+  QPointer<QIODevice> out(&sink);
+  connect(reply, &QNetworkReply::readyRead, reply, [reply, state, out] {
+    if (state->writeError) return;
+    const QByteArray piece = reply->readAll();
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return;
+    if (!out || out->write(piece) != piece.size()) {
+      state->writeError = HttpsTransferError{QNetworkReply::UnknownContentError,
+                                             out ? out->errorString() : QStringLiteral("no file")};
+      reply->abort();
+    }
+  });
+  connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
+  connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+  QPointer<QObject> alive(context);
+  connect(reply, &QNetworkReply::finished, context, [reply, state, out, alive, done = std::move(done)] {
+    if (!alive) return;
+    if (state->writeError) return done({0, state->writeError});
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (transportError(reply->error()) || !status.isValid())
+      return done({0, HttpsTransferError{int(reply->error()), reply->errorString()}});
+    if (status.toInt() == 200 && reply->bytesAvailable() > 0) {
+      const QByteArray rest = reply->readAll();
+      if (!out || out->write(rest) != rest.size())
+        return done({0, HttpsTransferError{QNetworkReply::UnknownContentError,
+                                           out ? out->errorString() : QStringLiteral("no file")}});
+    }
+    done({status.toInt(), std::nullopt});
+  });
 }
 
 void QtHttpsClient::watch(QNetworkReply* reply, const HttpsRequest& request, bool fromCacheOnly, QObject* context,
@@ -164,7 +221,7 @@ void QtHttpsClient::watch(QNetworkReply* reply, const HttpsRequest& request, boo
             const bool failed = state->failed || transportError(reply->error()) || !status.isValid();
             if (failed && fromCacheOnly && !state->timedOut && self) {
               // Nothing stored for it: ask the network.
-              self->watch(self->start(request, false), request, false, alive, std::move(done));
+              self->watch(self->start(request, false, self->m_limits.idleTimeoutMs), request, false, alive, std::move(done));
               return;
             }
             if (failed) {

@@ -14,6 +14,7 @@
 
 #include "platform/Facility.h"
 
+class QIODevice;
 class QNetworkReply;
 
 namespace pebra::platform {
@@ -22,6 +23,19 @@ namespace pebra::platform {
 struct HttpsResponse {
   int status = 0;
   QByteArray body;
+};
+
+// Why a transfer broke off: the network layer's error code and text.
+struct HttpsTransferError {
+  int code = 0;
+  QString text;
+  friend bool operator==(const HttpsTransferError&, const HttpsTransferError&) = default;
+};
+
+// How receive() ended: the reply's status, or the transfer's failure.
+struct HttpsReceipt {
+  int status = 0;
+  std::optional<HttpsTransferError> error;
 };
 
 // One request to an https address.
@@ -60,6 +74,16 @@ class HttpsClient : public QObject {
   // A GET of url from the network.
   void get(const QUrl& url, QObject* context, Done done);
 
+  using Received = std::function<void(HttpsReceipt)>;
+  // Sends `request` from the network and writes the body of a 200 reply
+  // into `sink` as it arrives (other replies' bodies are dropped); `done`
+  // runs once, on a later turn of the event loop, with the status or the
+  // failure (also a failed write into the sink). The request's time-out
+  // is the longest pause in the transfer, not a bound on the whole. As
+  // send(), `context` destroyed first stops it without `done`. `sink` must
+  // live until then. This default takes the body through send(), whole.
+  virtual void receive(const HttpsRequest& request, QIODevice& sink, QObject* context, Received done);
+
   // Forgets every cookie.
   virtual void clearCookies() {}
   // Empties the disk cache.
@@ -95,6 +119,7 @@ class QtHttpsClient : public HttpsClient {
   void setDiskCache(const QString& folder, qint64 bytes);
 
   void send(const HttpsRequest& request, QObject* context, Done done) override;
+  void receive(const HttpsRequest& request, QIODevice& sink, QObject* context, Received done) override;
   void clearCookies() override;
   void clearCache() override;
   QList<QNetworkCookie> cookiesFor(const QUrl& url) const override;
@@ -103,7 +128,7 @@ class QtHttpsClient : public HttpsClient {
   class Cookies;
   class Cache;
   QNetworkAccessManager& network();
-  QNetworkReply* start(const HttpsRequest& request, bool fromCacheOnly);
+  QNetworkReply* start(const HttpsRequest& request, bool fromCacheOnly, int idleTimeoutMs);
   void watch(QNetworkReply* reply, const HttpsRequest& request, bool fromCacheOnly, QObject* context, Done done);
 
   Limits m_limits;

@@ -39,7 +39,11 @@ class FakeHttps : public platform::HttpsClient {
         if (round == m_round) finish(i, a);
       });
   }
-  void clearCookies() override { ++cookieClears; }
+  void clearCookies() override {
+    ++cookieClears;
+    cookies.clear();
+  }
+  QList<QNetworkCookie> cookiesFor(const QUrl&) const override { return cookies; }
   void clearCache() override { ++cacheClears; }
 
   // Answers request i (default: the oldest open one).
@@ -85,6 +89,7 @@ class FakeHttps : public platform::HttpsClient {
 
   QList<Request> requests;
   bool holding = false;
+  QList<QNetworkCookie> cookies;  // what cookiesFor() gives for every address
   int cookieClears = 0, cacheClears = 0;
 
  private:
