@@ -8,6 +8,8 @@
 #include "core/UserDefaults.h"
 #include "photos/PhotoDrive.h"
 #include "photos/PhotoPageModel.h"
+#include "platform/UrlOpener.h"
+#include "support/FakeUrlOpener.h"
 #include "support/PhotoDriveFakes.h"
 #include "support/TestEnv.h"
 #include "support/TestPictures.h"
@@ -183,6 +185,16 @@ TEST_F(ViewerTest, AFailedDownloadSaysSo) {
   model->save();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !model->saving(); }, test::kPatienceMs));
   EXPECT_EQ(model->note(), "Download failed");
+}
+
+TEST_F(ViewerTest, TheWebChipOpensTheServersAddress) {
+  auto opener = std::make_unique<test::FakeUrlOpener>();
+  auto* urls = opener.get();
+  platform::Urls::install(std::move(opener));
+  show(v, {v});
+  model->openWeb();
+  EXPECT_EQ(urls->opened, QList<QUrl>({QUrl("https://photos.test/base/")}));
+  platform::Urls::reset();
 }
 
 TEST_F(ViewerTest, DateLine) {

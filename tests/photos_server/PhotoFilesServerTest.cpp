@@ -48,12 +48,14 @@ struct FilesServerTest : ::testing::Test {
         {QJsonObject{{"id", "p1"}, {"name", "IMG_1.JPG"}, {"mime", "image/jpeg"}, {"taken_at", 1.7e12},
                      {"content_b64", QString::fromLatin1(QByteArray("still bytes").toBase64())}},
          QJsonObject{{"id", "v1"}, {"name", "clip.mp4"}, {"mime", "video/mp4"}, {"taken_at", 1.7e12},
-                     {"content_b64", QString::fromLatin1(movie.toBase64())}}}));
+                     {"content_b64", QString::fromLatin1(movie.toBase64())}},
+         QJsonObject{{"id", "v2"}, {"name", "broken.mp4"}, {"mime", "video/mp4"}, {"taken_at", 1.7e12},
+                     {"content_b64", QString::fromLatin1(QByteArray(4096, 'x').toBase64())}}}));
     defaults = std::make_unique<UserDefaults>(dir.path() + "/defaults.json");
     relaunch();
     drive->signIn("pw");
     ASSERT_TRUE(QTest::qWaitFor([&] { return drive->signedIn() && !drive->loading(); }, test::kPatienceMs));
-    ASSERT_EQ(drive->photoCount(), 2);
+    ASSERT_EQ(drive->photoCount(), 3);
   }
   void TearDown() override { drive.reset(); }
 
@@ -173,6 +175,14 @@ TEST_F(RealPlayerTest, TheClipPlaysToItsEndAndRewinds) {
   model->stop();
   EXPECT_FALSE(QFileInfo::exists(file));
   EXPECT_EQ(QDir(videos).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(RealPlayerTest, AFileNoDecoderTakesFails) {
+  makeModel(photo(2));
+  model->tap();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->phase() != VideoModel::Phase::loading; }, test::kPatienceMs));
+  EXPECT_EQ(model->phaseRaw(), "failed");
+  EXPECT_EQ(model->badge(), "failed");
 }
 
 TEST_F(RealPlayerTest, AfterARelaunchOpeningLogsInOnceThenPlays) {
