@@ -33,6 +33,8 @@ class SettingsView : public QObject {
   // The managers the layout editor's miniature draws from; all none without
   // a bundle.
   Q_PROPERTY(pebra::PanelSources sources READ panelSources CONSTANT)
+  // Whether the application handed the window its managers.
+  Q_PROPERTY(bool hasSources READ hasSources CONSTANT)
   // What the closed-notch preview draws from.
   Q_PROPERTY(pebra::PreviewSources* preview READ preview CONSTANT)
 
@@ -45,6 +47,7 @@ class SettingsView : public QObject {
   SettingsNav* nav() const { return &m_nav; }
   QObject* stats() const { return m_sources ? m_sources->stats : nullptr; }
   const std::optional<PanelSources>& sources() const { return m_sources; }
+  bool hasSources() const { return m_sources.has_value(); }
   PanelSources panelSources() const { return m_sources ? m_sources->withoutAlerts() : PanelSources(); }
   QVariantList tabs() const;
   GeneralOptions* general() const { return m_general; }

@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Pebra.Core
 import Pebra.Notch.Blocks
-import Pebra.Photos
 import Pebra.Settings
 import Pebra.Snapping
 
@@ -94,26 +93,7 @@ Row {
 
     Component {
         id: layoutPage
-        FormPage {
-            // The page's layout, edited in a miniature of the open panel.
-            LayoutEditorView {
-                objectName: "layoutEditor"
-                Layout.fillWidth: true
-                Layout.preferredHeight: implicitHeight
-                settings: AppSettings
-                nav: frame.view.nav
-                sources: frame.view.sources
-            }
-            // The photo server's section, while the photos page is edited.
-            FormSection {
-                visible: frame.view.nav.panel === "photos"
-                PhotosOptions {
-                    objectName: "photosOptions"
-                    Layout.fillWidth: true
-                    drive: PhotoDrive
-                }
-            }
-        }
+        LayoutSettings { view: frame.view }
     }
     Component {
         id: buttonsPage

@@ -223,6 +223,9 @@ TEST(SettingsWindowPhotos, ShowsTheSectionForThePhotosPage) {
   UserDefaults::standard().setValue("photosServer", "https://photos.example.org");
   if (!PhotoDrive::available()) GTEST_SKIP() << "the server was decided earlier in this process";
   auto& controller = SettingsWindowController::shared();
+  // The page's options show with the application's managers.
+  const std::optional<PanelSources> before = controller.sources;
+  controller.sources = PanelSources();
   controller.show(AppSettings::shared(), QStringLiteral("photos"));
   auto* window = qobject_cast<QQuickWindow*>(controller.window());
   ASSERT_TRUE(window);
@@ -245,6 +248,7 @@ TEST(SettingsWindowPhotos, ShowsTheSectionForThePhotosPage) {
   EXPECT_TRUE(test::saveShot(window->grabWindow(), "photos-options/settings-window.png"));
   controller.performClose();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.window(); }, test::kPatienceMs));
+  controller.sources = before;
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ class LayoutEditorViewTest : public test::SettingsWindowFixture {
  protected:
   void SetUp() override {
     SettingsWindowFixture::SetUp();
+    // The editor shows only with the application's managers.
+    before = controller().sources;
+    controller().sources = PanelSources();
     settings().setHomeRows(2);
     settings().setHomeWidgets(homeWidget::defaults());
     settings().setHeaderButtons(defaultHeader());
@@ -56,6 +59,12 @@ class LayoutEditorViewTest : public test::SettingsWindowFixture {
   }
   static QPointF centre(QQuickItem* item) { return item->mapToScene({item->width() / 2, item->height() / 2}); }
 
+  void TearDown() override {
+    SettingsWindowFixture::TearDown();
+    controller().sources = before;
+  }
+
+  std::optional<PanelSources> before;
   QQuickItem* view = nullptr;
   LayoutEditor* editor = nullptr;
 };
