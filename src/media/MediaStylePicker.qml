@@ -14,6 +14,8 @@ Row {
     property string selection: "classic"
     property var nowPlaying: null
     property var settings: AppSettings
+    // The names under the cells: the selected one in full, the others at 55 %.
+    property color labelColor: "white"
     signal selected(string style)
 
     readonly property var sample: (L10n.revision, MediaPage.sampleInfo(nowPlaying ? nowPlaying.info : null))
@@ -78,7 +80,8 @@ Row {
                     textFormat: Text.PlainText
                     font.pointSize: PanelBlocks.pt(12)
                     font.weight: cell.isSelected ? Font.DemiBold : Font.Normal
-                    color: cell.isSelected ? "white" : Qt.rgba(1, 1, 1, 0.55)
+                    color: cell.isSelected ? root.labelColor
+                                           : Qt.rgba(root.labelColor.r, root.labelColor.g, root.labelColor.b, 0.55)
                 }
             }
 

@@ -14,7 +14,12 @@ FormRow {
     property real maximum: 100
     property real step: 1
     property string valueText: String(value)
+    // The value's text in monospaced digits and the secondary style.
+    property bool monospacedValue: false
     signal edited(real value)
+
+    readonly property color secondary: Qt.rgba(palette.windowText.r, palette.windowText.g,
+                                               palette.windowText.b, 0.6)
 
     Row {
         spacing: 8
@@ -23,7 +28,8 @@ FormRow {
             text: row.valueText
             textFormat: Text.PlainText
             font.pixelSize: 13
-            color: palette.windowText
+            font.family: row.monospacedValue ? "monospace" : Qt.application.font.family
+            color: row.monospacedValue ? row.secondary : palette.windowText
         }
         Row {
             spacing: 0

@@ -36,6 +36,7 @@ ColumnLayout {
             selection: AppSettings.mediaWidgetStyle
             nowPlaying: page.sources ? page.sources.nowPlaying : null
             settings: AppSettings
+            labelColor: palette.windowText
             onSelected: (style) => AppSettings.mediaWidgetStyle = style
         }
     }

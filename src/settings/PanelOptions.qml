@@ -59,6 +59,7 @@ ColumnLayout {
                     selection: AppSettings.mediaStyle
                     nowPlaying: options.sources ? options.sources.nowPlaying : null
                     settings: AppSettings
+                    labelColor: palette.windowText
                     onSelected: (style) => AppSettings.mediaStyle = style
                 }
             }
@@ -202,6 +203,7 @@ ColumnLayout {
                     step: 1
                     value: PanelOptionsModel.minutes(AppSettings.pomodoroMinutes, modelData.mode)
                     valueText: (L10n.revision, PanelOptionsModel.minutesText(value))
+                    monospacedValue: true
                     onEdited: (v) => PanelOptionsModel.setMinutes(options.sources ? options.sources.pomodoro : null,
                                                                   modelData.mode, v, stepper.value)
                 }

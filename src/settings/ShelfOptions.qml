@@ -30,6 +30,7 @@ FormSection {
         step: 5
         value: section.maximum
         valueText: PanelOptionsModel.maxText(section.maximum)
+        monospacedValue: true
         onEdited: (v) => PanelOptionsModel.setTrayMax(section.tray, v)
     }
 }

@@ -51,10 +51,13 @@ TEST(LayoutSettingsTest, RestoringHomeBringsTheDefaultBoardAndTwoRows) {
   LayoutSettings::restore(own.settings, "home");
   EXPECT_EQ(own.settings.homeWidgets(), homeWidget::defaults());
   EXPECT_EQ(own.settings.homeRows(), 2);
-  EXPECT_EQ(own.store.value("homeWidgets").toStringList(),
+  // In the file, as the next launch reads it.
+  ASSERT_TRUE(own.store.flush());
+  UserDefaults file(own.dir.path() + "/defaults.json");
+  EXPECT_EQ(file.value("homeWidgets").toStringList(),
             (QStringList{"events", "media", "pomodoro", "tasks", "launcher", "toggles", "day", "system", "clipboard",
                          "timer", "sound", "lunar"}));
-  EXPECT_EQ(own.store.value("homeRows").toInt(), 2);
+  EXPECT_EQ(file.value("homeRows").toInt(), 2);
   // Nothing else goes.
   EXPECT_EQ(own.settings.panelParts().value("media"), QStringList{"player"});
   EXPECT_EQ(own.settings.clocks(), QStringList{"Asia/Seoul"});

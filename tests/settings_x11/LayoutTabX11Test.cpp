@@ -15,6 +15,7 @@
 #include "app/AppDelegate.h"
 #include "core/UserDefaults.h"
 #include "home/HomeWidget.h"
+#include "services/AppLauncher.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsNav.h"
 #include "settings/SettingsWindowController.h"
@@ -71,6 +72,9 @@ TEST(LayoutTabScene, Run) {
   env.handleTerminateSignal = false;
   AppDelegate app(env);
   app.applicationDidFinishLaunching();
+
+  // Two of the machine's applications in the launcher.
+  settings.setLauncherApps(AppLauncher::installed().mid(0, 2));
 
   auto& c = SettingsWindowController::shared();
   ASSERT_TRUE(c.sources);
