@@ -4,6 +4,7 @@
 // are kept.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -66,6 +67,7 @@ TEST(LayoutTabScene, Run) {
   settings.setHomeWidgets(homeWidget::defaults());
   settings.setClocks({"America/New_York", "Asia/Ho_Chi_Minh"});
   settings.setWaveformColorModeRaw("custom");
+  settings.setWaveformColorHex("#34C759");
 
   AppDelegate::Environment env;
   env.adapterProgram = QString();
@@ -103,6 +105,30 @@ TEST(LayoutTabScene, Run) {
     shot(w, QString(p.id) + "-top");
     ASSERT_TRUE(test::scrollIntoView(item));
     shot(w, p.id);
+
+    if (QString(p.id) == "media") {
+      // The colour well opens the colour dialog; its choice is stored as hex.
+      QQuickItem* swatch = shownItem(w, "colorSwatch");
+      ASSERT_TRUE(swatch);
+      QObject* dialog = nullptr;
+      for (QObject* o : test::objectsUnder(w->contentItem()))
+        if (o->objectName() == "colorDialog") dialog = o;
+      ASSERT_TRUE(dialog);
+      QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier,
+                        swatch->mapToScene(QPointF(swatch->width() / 2, swatch->height() / 2)).toPoint());
+      ASSERT_TRUE(waitUntil([&] { return dialog->property("visible").toBool(); }, kPatienceMs));
+      // The stored colour, within the dialog's own rounding.
+      const QColor opened = dialog->property("selectedColor").value<QColor>();
+      EXPECT_LE(std::abs(opened.red() - 0x34) + std::abs(opened.green() - 0xC7) + std::abs(opened.blue() - 0x59), 3)
+          << opened.name().toStdString();
+      shot(w, "media-color-dialog");
+      dialog->setProperty("selectedColor", QColor(255, 128, 0, 90));
+      QMetaObject::invokeMethod(dialog, "accept");
+      ASSERT_TRUE(waitUntil([&] { return settings.waveformColorHex() == "#FF8000"; }, kPatienceMs))
+          << settings.waveformColorHex().toStdString();
+      EXPECT_EQ(UserDefaults::standard().value("waveformColorHex").toString(), "#FF8000");
+      EXPECT_EQ(swatch->property("color").value<QColor>(), QColor(255, 128, 0));
+    }
   }
 
   c.performClose();
