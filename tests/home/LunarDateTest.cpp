@@ -43,6 +43,10 @@ TEST(LunarDateTest, KnownDays) {
       // it, in December 1899, is negative.
       {1900, 8, 25, 7, 1, 8, 1900, false},   {1900, 9, 24, 7, 1, 8, 1900, true},
       {1900, 10, 23, 7, 1, 9, 1900, false},
+      // A true new moon a day after the mean one: the month began one
+      // lunation before the estimate, so the day is 30, not 0.
+      {2009, 3, 26, 8, 30, 2, 2009, false},  {2054, 5, 7, 7, 30, 3, 2054, false},
+      {1947, 3, 22, 8, 30, 2, 1947, false},
   };
   for (const Case& c : cases) {
     const LunarDate l = at(c.y, c.m, c.d, c.zone);
