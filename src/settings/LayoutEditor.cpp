@@ -1,6 +1,7 @@
 #include "settings/LayoutEditor.h"
 
 #include <QJsonObject>
+#include <QVarLengthArray>
 #include <array>
 
 #include "core/Localization.h"
@@ -278,13 +279,11 @@ std::optional<LayoutEditor::Zone> LayoutEditor::overZone() const {
   return std::nullopt;
 }
 
-std::optional<LayoutEditor::Zone> LayoutEditor::fullZone() const {
-  const std::optional<Zone> z = overZone();
-  if (!z) return std::nullopt;
+bool LayoutEditor::isFull(Zone zone) const {
   const NotchButton& b = std::get<ButtonItem>(*m_item).button;
   // As placing the button at the front would find it: one of the same
   // identity or action makes room.
-  const NotchStrip strip = buttons(*z);
+  const NotchStrip strip = buttons(zone);
   qsizetype count = strip.size();
   for (const NotchButton& other : strip) {
     if (other.id == b.id || other.action == b.action) {
@@ -292,7 +291,12 @@ std::optional<LayoutEditor::Zone> LayoutEditor::fullZone() const {
       break;
     }
   }
-  return count >= maxButtons(*z) ? z : std::nullopt;
+  return count >= maxButtons(zone);
+}
+
+std::optional<LayoutEditor::Zone> LayoutEditor::fullZone() const {
+  const std::optional<Zone> z = overZone();
+  return z && isFull(*z) ? z : std::nullopt;
 }
 
 std::optional<LayoutEditor::Target> LayoutEditor::target() const {
@@ -329,23 +333,27 @@ std::optional<LayoutEditor::Target> LayoutEditor::target() const {
 }
 
 std::optional<double> LayoutEditor::insertion(Zone zone) const {
-  const std::optional<Target> t = target();
-  if (!t || t->kind != Target::Kind::zone || t->zone != zone) return std::nullopt;
-  if (fullZone() == zone) return std::nullopt;
+  // The target is this zone (a button dragged over it), which can take it.
+  if (overZone() != zone || isFull(zone)) return std::nullopt;
   const QRectF* zf = frame(zoneKey(zone));
   if (!zf) return std::nullopt;
   const bool vertical = zone == Zone::right;
-  int measured = 0;
-  std::optional<double> atIndex, lastEnd;
+  const double pointer = vertical ? m_point.y() : m_point.x();
+  // One walk: the insertion index (measured buttons whose middle lies before
+  // the pointer), the leading edge of the button at that index, the last end.
+  int measured = 0, index = 0;
+  QVarLengthArray<double, 16> leading;
+  double lastEnd = 0;
   for (const QString& key : cache().buttonKeys[size_t(zone)]) {
     const QRectF* f = frame(key);
     if (!f) continue;
-    if (measured == *t->index) atIndex = vertical ? f->top() : f->left();
+    if ((vertical ? f->center().y() : f->center().x()) < pointer) ++index;
+    leading.append(vertical ? f->top() : f->left());
     lastEnd = vertical ? f->bottom() : f->right();
     ++measured;
   }
   if (measured == 0) return vertical ? 0.0 : zf->width() * 0.5 / kScale;
-  const double edge = *t->index >= measured ? *lastEnd : *atIndex;
+  const double edge = index >= measured ? lastEnd : leading.at(index);
   return (edge - (vertical ? zf->top() : zf->left())) / kScale;
 }
 

@@ -258,6 +258,8 @@ class LayoutEditor : public QObject {
   void writeWidgets(const QList<HomeWidget>& list);
   static NotchStrip without(const NotchStrip& strip, const QString& id);
   const QRectF* frame(const QString& key) const;
+  // The dragged button finds no room in the zone.
+  bool isFull(Zone zone) const;
 
   // What the searches read, taken from the settings once per change.
   struct Cache {
