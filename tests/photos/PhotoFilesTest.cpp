@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkCookie>
+#include <QProcess>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -271,6 +272,23 @@ TEST_F(FilesTest, VideoCopies) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(answered);
   EXPECT_EQ(entries(videos), QStringList());
+}
+
+}  // namespace
+}  // namespace pebra
+
+namespace pebra {
+namespace {
+
+TEST(VideoCopies, WhatIsLeftIsDeletedAtExit) {
+  QTemporaryDir folder;
+  QProcess helper;
+  helper.start(PEBRA_BINARY_DIR "/tests/pebra-video-leftover", {folder.path()});
+  ASSERT_TRUE(helper.waitForFinished(test::kPatienceMs));
+  ASSERT_EQ(helper.exitCode(), 0);
+  const QString left = QString::fromLocal8Bit(helper.readAllStandardOutput()).trimmed();
+  EXPECT_TRUE(left.startsWith(folder.path() + "/")) << left.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(left));
 }
 
 }  // namespace

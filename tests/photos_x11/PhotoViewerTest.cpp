@@ -170,6 +170,7 @@ TEST_F(ViewerTest, AStillClosesOnAClickAndStepsToAVideo) {
   EXPECT_EQ(server->count("GET /api/files/i1/raw"), 0);
   EXPECT_TRUE(find("videoStage")->isVisible());
   EXPECT_EQ(video()->badge(), "play");
+  shoot("viewer-video-poster");
 
   // A click on the stage plays, and leaves the viewer open.
   click(find("stageArea"));
