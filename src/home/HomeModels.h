@@ -5,6 +5,7 @@
 
 #include "home/ColorPicks.h"
 #include "home/QuickTimer.h"
+#include "home/SoundOutput.h"
 #include "home/WaterLog.h"
 
 class QQmlEngine;
@@ -21,6 +22,7 @@ class HomeModels : public QObject {
   Q_PROPERTY(pebra::QuickTimer* quickTimer READ quickTimer CONSTANT)
   Q_PROPERTY(pebra::WaterLog* waterLog READ waterLog CONSTANT)
   Q_PROPERTY(pebra::ColorPicks* colorPicks READ colorPicks CONSTANT)
+  Q_PROPERTY(pebra::SoundOutput* soundOutput READ soundOutput CONSTANT)
 
  public:
   using QObject::QObject;
@@ -29,6 +31,7 @@ class HomeModels : public QObject {
   static QuickTimer* quickTimer();
   static WaterLog* waterLog();
   static ColorPicks* colorPicks();
+  static SoundOutput* soundOutput() { return &SoundOutput::shared(); }
 };
 
 }  // namespace pebra

@@ -29,7 +29,7 @@ struct PulseApi {
   X(pa_context_set_subscribe_callback) X(pa_context_subscribe) X(pa_context_get_server_info)               \
   X(pa_context_get_sink_info_by_name) X(pa_context_get_sink_info_by_index)                                 \
   X(pa_context_set_sink_volume_by_index) X(pa_context_set_sink_mute_by_index) X(pa_operation_unref)        \
-  X(pa_cvolume_max) X(pa_cvolume_scale) X(pa_cvolume_valid)
+  X(pa_context_get_sink_info_list) X(pa_context_set_default_sink) X(pa_cvolume_valid)
   PEBRA_PA_ALL(PEBRA_PA_FN)
 #undef PEBRA_PA_FN
 
@@ -59,10 +59,42 @@ struct Sink {
   bool muted = false;
 };
 
+// A listed sink with its levels, which a switch to it shows at once.
+struct Listed {
+  AudioSink sink;
+  Sink levels;
+};
+
+double meanOf(const pa_cvolume& cv) {
+  double sum = 0;
+  for (uint8_t i = 0; i < cv.channels; ++i) sum += cv.values[i];
+  return cv.channels ? sum / cv.channels : 0;
+}
+
 float levelOf(const PulseApi& pa, const pa_cvolume& cv) {
   if (!pa.pa_cvolume_valid(&cv)) return 0;
-  const double v = double(pa.pa_cvolume_max(&cv)) / double(PA_VOLUME_NORM);
-  return float(std::clamp(v, 0.0, 1.0));
+  return float(std::clamp(meanOf(cv) / double(PA_VOLUME_NORM), 0.0, 1.0));
+}
+
+// The channels scaled alike so that their mean is `level`; all channels at
+// `level` when every one was silent.
+pa_cvolume scaledTo(const pa_cvolume& cv, double level) {
+  const double target = std::clamp(level, 0.0, 1.0) * PA_VOLUME_NORM;
+  const double mean = meanOf(cv);
+  pa_cvolume out = cv;
+  for (uint8_t i = 0; i < out.channels; ++i) {
+    const double v = mean > 0 ? cv.values[i] * (target / mean) : target;
+    out.values[i] = pa_volume_t(std::min(std::lround(v), long(PA_VOLUME_MAX)));
+  }
+  return out;
+}
+
+Sink levelsOf(const pa_sink_info& info) {
+  Sink s;
+  s.device = info.index + 1;
+  s.volume = info.volume;
+  s.muted = info.mute != 0;
+  return s;
 }
 
 }  // namespace
@@ -75,6 +107,9 @@ struct PulseAudioOutput::Impl {
 
   // Main thread.
   Sink sink;
+  QList<Listed> listed;
+  QList<AudioSink> sinks;  // listed without the levels
+  QString defaultName;
   bool ready = false;
   QTimer reconnect;
 
@@ -82,6 +117,9 @@ struct PulseAudioOutput::Impl {
   // out of date and its levels are dropped (the write's own change event
   // brings a fresh one).
   std::atomic<quint64> writes{0};
+  // Counts our switches of the default sink; a description asked for before
+  // the latest one is dropped whole (the switch's answer asks again).
+  std::atomic<quint64> switches{0};
 
   // Pulse thread (under the loop lock).
   uint32_t defaultIndex = PA_INVALID_INDEX;
@@ -97,13 +135,20 @@ struct PulseAudioOutput::Impl {
       pa.pa_operation_unref(op);
   }
 
+  // When a description was asked for.
+  struct Stamp {
+    quint64 writes;
+    quint64 switches;
+  };
+  Stamp stamp() const { return {writes.load(), switches.load()}; }
+
   struct Request {
     Impl* impl;
-    quint64 writes;
+    Stamp asked;
   };
 
   void askSink(const char* name, uint32_t index) {
-    auto* req = new Request{this, writes.load()};
+    auto* req = new Request{this, stamp()};
     pa_operation* op = name ? pa.pa_context_get_sink_info_by_name(context, name, &Impl::onSinkInfo, req)
                             : pa.pa_context_get_sink_info_by_index(context, index, &Impl::onSinkInfo, req);
     if (op)
@@ -111,6 +156,36 @@ struct PulseAudioOutput::Impl {
     else
       delete req;
   }
+
+  struct ListRequest {
+    Impl* impl;
+    QList<Listed> sinks;
+  };
+
+  void askList() {
+    auto* req = new ListRequest{this, {}};
+    if (pa_operation* op = pa.pa_context_get_sink_info_list(context, &Impl::onSinkList, req))
+      pa.pa_operation_unref(op);
+    else
+      delete req;
+  }
+
+  static void onSinkList(pa_context*, const pa_sink_info* info, int eol, void* data) {
+    auto* req = static_cast<ListRequest*>(data);
+    if (eol == 0 && info) {
+      AudioSink s;
+      s.id = info->index + 1;
+      s.name = QString::fromUtf8(info->name ? info->name : "");
+      s.description = QString::fromUtf8(info->description ? info->description : "");
+      req->sinks.append({s, levelsOf(*info)});
+      return;
+    }
+    Impl* d = req->impl;
+    if (eol > 0) d->post([d, sinks = std::move(req->sinks)] { d->applyList(sinks); });
+    delete req;
+  }
+
+  static void onSwitched(pa_context*, int, void* self) { static_cast<Impl*>(self)->askServer(); }
 
   static void onState(pa_context* c, void* self) {
     auto* d = static_cast<Impl*>(self);
@@ -120,6 +195,7 @@ struct PulseAudioOutput::Impl {
         const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER);
         if (pa_operation* op = d->pa.pa_context_subscribe(c, mask, nullptr, nullptr)) d->pa.pa_operation_unref(op);
         d->askServer();
+        d->askList();
         break;
       }
       case PA_CONTEXT_FAILED:
@@ -140,15 +216,22 @@ struct PulseAudioOutput::Impl {
       d->askServer();  // the default may have moved, or a sink came or went
     else if (facility == PA_SUBSCRIPTION_EVENT_SINK && index == d->defaultIndex)
       d->askSink(nullptr, index);
+    if (facility == PA_SUBSCRIPTION_EVENT_SINK) d->askList();
   }
 
   static void onServerInfo(pa_context*, const pa_server_info* info, void* self) {
     auto* d = static_cast<Impl*>(self);
     if (!info || !info->default_sink_name || !*info->default_sink_name) {
       d->defaultIndex = PA_INVALID_INDEX;
-      d->post([d] { d->apply(Sink{}, d->writes.load()); });
+      d->post([d, asked = d->stamp()] {
+        d->applyDefaultName({}, asked);
+        d->apply(Sink{}, asked);
+      });
       return;
     }
+    d->post([d, name = QString::fromUtf8(info->default_sink_name), asked = d->stamp()] {
+      d->applyDefaultName(name, asked);
+    });
     d->askSink(info->default_sink_name, PA_INVALID_INDEX);
   }
 
@@ -157,14 +240,10 @@ struct PulseAudioOutput::Impl {
     Impl* d = req->impl;
     if (eol < 0) {  // the sink vanished meanwhile
       d->defaultIndex = PA_INVALID_INDEX;
-      d->post([d, w = req->writes] { d->apply(Sink{}, w); });
+      d->post([d, asked = req->asked] { d->apply(Sink{}, asked); });
     } else if (info) {
       d->defaultIndex = info->index;
-      Sink s;
-      s.device = info->index + 1;
-      s.volume = info->volume;
-      s.muted = info->mute != 0;
-      d->post([d, s, w = req->writes] { d->apply(s, w); });
+      d->post([d, s = levelsOf(*info), asked = req->asked] { d->apply(s, asked); });
     }
     if (eol != 0) delete req;
   }
@@ -204,24 +283,48 @@ struct PulseAudioOutput::Impl {
   }
 
   void lost() {
-    apply(Sink{}, writes.load());
+    apply(Sink{}, stamp());
+    applyList({});
+    applyDefaultName({}, stamp());
     ready = false;
     reconnect.start();
   }
 
-  void apply(const Sink& s, quint64 askedAt) {
+  void apply(const Sink& s, Stamp asked) {
+    if (asked.switches != switches.load()) return;
     ready = true;
     if (s.device != sink.device) {
       sink = s;
       emit owner->defaultDeviceChanged();
       return;
     }
-    if (!s.device || askedAt != writes.load()) return;
+    if (!s.device || asked.writes != writes.load()) return;
     // Every accepted description of the default sink is a notice, as the
     // server sent it for a change (ours included): listeners apply their
     // own echo rule.
     sink = s;
     emit owner->levelChanged();
+  }
+
+  static QList<AudioSink> publicPart(const QList<Listed>& l) {
+    QList<AudioSink> out;
+    out.reserve(l.size());
+    for (const Listed& e : l) out.append(e.sink);
+    return out;
+  }
+
+  void applyList(const QList<Listed>& l) {
+    listed = l;
+    QList<AudioSink> now = publicPart(l);
+    if (now == sinks) return;
+    sinks = std::move(now);
+    emit owner->sinksChanged();
+  }
+
+  void applyDefaultName(const QString& name, Stamp asked) {
+    if (asked.switches != switches.load() || name == defaultName) return;
+    defaultName = name;
+    emit owner->sinksChanged();
   }
 
   template <class Fn>
@@ -273,9 +376,7 @@ bool PulseAudioOutput::hasMute() const { return d->sink.device != 0; }
 
 void PulseAudioOutput::setVolume(float level) {
   if (!d->sink.device || !d->pa.pa_cvolume_valid(&d->sink.volume)) return;
-  const auto target = pa_volume_t(std::clamp(double(level), 0.0, 1.0) * PA_VOLUME_NORM + 0.5);
-  pa_cvolume cv = d->sink.volume;
-  d->pa.pa_cvolume_scale(&cv, target);
+  pa_cvolume cv = scaledTo(d->sink.volume, level);
   const uint32_t index = d->sink.device - 1;
   d->write([&] { return d->pa.pa_context_set_sink_volume_by_index(d->context, index, &cv, nullptr, nullptr); });
   d->sink.volume = cv;
@@ -286,6 +387,38 @@ void PulseAudioOutput::setMuted(bool muted) {
   const uint32_t index = d->sink.device - 1;
   d->write([&] { return d->pa.pa_context_set_sink_mute_by_index(d->context, index, muted ? 1 : 0, nullptr, nullptr); });
   d->sink.muted = muted;
+}
+
+QList<AudioSink> PulseAudioOutput::sinks() const { return d->sinks; }
+
+QString PulseAudioOutput::defaultSinkName() const { return d->defaultName; }
+
+void PulseAudioOutput::setDefaultSink(const QString& name) {
+  if (!d->loop || !d->context || name.isEmpty()) return;
+  const QByteArray raw = name.toUtf8();
+  bool sent = false;
+  d->pa.pa_threaded_mainloop_lock(d->loop);
+  if (d->pa.pa_context_get_state(d->context) == PA_CONTEXT_READY) {
+    ++d->switches;
+    pa_operation* op = d->pa.pa_context_set_default_sink(d->context, raw.constData(), &Impl::onSwitched, d.get());
+    if (op) d->pa.pa_operation_unref(op);
+    sent = op != nullptr;
+  }
+  d->pa.pa_threaded_mainloop_unlock(d->loop);
+  if (!sent) return;
+  // Shown at once; the server's answer confirms it or puts it back.
+  for (const Listed& e : d->listed) {
+    if (e.sink.name != name) continue;
+    if (d->defaultName != name) {
+      d->defaultName = name;
+      emit sinksChanged();
+    }
+    if (e.levels.device != d->sink.device) {
+      d->sink = e.levels;
+      emit defaultDeviceChanged();
+    }
+    break;
+  }
 }
 
 bool PulseAudioOutput::isReady() const { return d->ready; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaObject>
+#include <QStringList>
 #include <optional>
 
 #include "platform/Backlight.h"
@@ -21,6 +22,9 @@ class FakeAudioOutput : public platform::AudioOutput {
   bool muteProperty = true;
   int volumeWrites = 0;
   int muteWrites = 0;
+  QList<platform::AudioSink> sinkList;
+  QString defaultName;
+  QStringList switches;  // names asked to become the default
 
   quint32 defaultDevice() const override { return device; }
   std::optional<float> volume() const override { return device ? level : std::nullopt; }
@@ -37,6 +41,17 @@ class FakeAudioOutput : public platform::AudioOutput {
     const bool changed = mute != m;
     mute = m;
     if (changed) echo();
+  }
+
+  QList<platform::AudioSink> sinks() const override { return sinkList; }
+  QString defaultSinkName() const override { return defaultName; }
+  void setDefaultSink(const QString& name) override {
+    switches << name;
+    for (const platform::AudioSink& s : sinkList)
+      if (s.name == name) {
+        defaultName = name;
+        device = s.id;
+      }
   }
 
   // A change made by another program.

@@ -10,7 +10,7 @@
 
 namespace pebra::test {
 
-PulseServer::PulseServer() {
+PulseServer::PulseServer(const QStringList& sinks) {
   const QString exe = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
   if (exe.isEmpty()) {
     m_error = QStringLiteral("pulseaudio is not installed");
@@ -31,11 +31,15 @@ PulseServer::PulseServer() {
   m_server.setProcessEnvironment(env);
   m_server.setProcessChannelMode(QProcess::MergedChannels);
   m_server.setStandardOutputFile(m_dir.filePath(QStringLiteral("log")));
-  m_server.start(exe, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                       QStringLiteral("--use-pid-file=no"), QStringLiteral("--system=false"),
-                       QStringLiteral("--disable-shm=yes"), QStringLiteral("-F"), QStringLiteral("/dev/null"),
-                       QStringLiteral("--load=module-null-sink"),
-                       QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket});
+  QStringList args{QStringLiteral("-n"),           QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                   QStringLiteral("--use-pid-file=no"), QStringLiteral("--system=false"), QStringLiteral("--disable-shm=yes"),
+                   QStringLiteral("-F"),           QStringLiteral("/dev/null")};
+  if (sinks.isEmpty()) args << QStringLiteral("--load=module-null-sink");
+  for (const QString& d : sinks)
+    args << QStringLiteral("--load=module-null-sink sink_name=%1 sink_properties=device.description=%2")
+                .arg(d.toLower(), d);
+  args << QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket;
+  m_server.start(exe, args);
   if (!m_server.waitForStarted(kPatienceMs)) {
     m_error = QStringLiteral("pulseaudio did not start");
     return;
@@ -45,7 +49,8 @@ PulseServer::PulseServer() {
   t.start();
   while (t.elapsed() < kPatienceMs && m_server.state() == QProcess::Running) {
     if (QFileInfo::exists(socket) && pactl({QStringLiteral("info")})) {
-      m_ok = true;
+      m_ok = sinks.isEmpty() || pactl({QStringLiteral("set-default-sink"), sinks.first().toLower()}).has_value();
+      if (!m_ok) m_error = QStringLiteral("the first sink did not become the default");
       return;
     }
     QThread::msleep(50);
@@ -88,6 +93,12 @@ std::optional<bool> PulseServer::muted() const {
   const auto out = pactl({QStringLiteral("get-sink-mute"), QStringLiteral("@DEFAULT_SINK@")});
   if (!out) return std::nullopt;
   return out->contains(QStringLiteral("yes"));
+}
+
+std::optional<QString> PulseServer::defaultSink() const {
+  const auto out = pactl({QStringLiteral("get-default-sink")});
+  if (!out) return std::nullopt;
+  return out->trimmed();
 }
 
 bool PulseServer::setRawVolume(int raw) const {

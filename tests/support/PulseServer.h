@@ -8,11 +8,13 @@
 
 namespace pebra::test {
 
-// A private PulseAudio server with one null sink, on its own runtime folder.
-// Points PULSE_SERVER at it for the code under test; pactl reaches it too.
+// A private PulseAudio server with null sinks, on its own runtime folder:
+// one, or one per description given (named by the description in lower
+// case, the first the default). Points PULSE_SERVER at it for the code under
+// test; pactl reaches it too.
 class PulseServer {
  public:
-  PulseServer();
+  explicit PulseServer(const QStringList& sinks = {});
   ~PulseServer();
 
   // False when pulseaudio is not installed or did not come up (see error()).
@@ -26,6 +28,8 @@ class PulseServer {
   std::optional<bool> muted() const;
   bool setRawVolume(int raw) const;
   bool setMuted(bool muted) const;
+  // The default sink's name.
+  std::optional<QString> defaultSink() const;
 
  private:
   QTemporaryDir m_dir;
