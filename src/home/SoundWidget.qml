@@ -12,7 +12,7 @@ Item {
     id: widget
     property SoundOutput sound: HomeModels.soundOutput
     // The layout editor's previews: no refreshing.
-    property bool layoutEditing: false
+    readonly property bool editing: widget.LayoutMeasure.editing
 
     readonly property SoundWidgetModel model: logic
     implicitHeight: column.implicitHeight
@@ -21,7 +21,7 @@ Item {
         id: logic
         sound: widget.sound
         shown: widget.visible
-        editing: widget.layoutEditing
+        editing: widget.editing
     }
 
     Column {

@@ -10,6 +10,8 @@ Item {
     id: widget
     property AppSettings settings: null
     property WaterLog water: HomeModels.waterLog
+    // The layout editor's previews do not bring the log to today.
+    readonly property bool editing: widget.LayoutMeasure.editing
 
     readonly property WaterWidgetModel model: logic
     implicitHeight: column.implicitHeight
@@ -18,7 +20,7 @@ Item {
         id: logic
         water: widget.water
         settings: widget.settings
-        shown: widget.visible
+        shown: widget.visible && !widget.editing
     }
 
     Column {

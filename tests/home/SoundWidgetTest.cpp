@@ -7,6 +7,7 @@
 #include "home/SoundOutput.h"
 #include "home/SoundWidgetModel.h"
 #include "home/VolumeSliderModel.h"
+#include "notch/blocks/LayoutMeasure.h"
 #include "support/FakeAudio.h"
 #include "support/FakeClock.h"
 #include "support/WidgetWindow.h"
@@ -257,7 +258,7 @@ TEST_F(SoundView, RefreshesOnlyWhileShownAndNotInTheLayoutEditor) {
   EXPECT_EQ(s.sound.volume(), double(0.8f));
   widget->setVisible(false);
   EXPECT_EQ(clock.pending(), 0);
-  widget->setProperty("layoutEditing", true);
+  qobject_cast<LayoutMeasure*>(qmlAttachedPropertiesObject<LayoutMeasure>(widget))->setEditing(true);
   widget->setVisible(true);
   EXPECT_EQ(clock.pending(), 0);
   s.audio.level = 0.2f;
