@@ -97,6 +97,18 @@ class NotifierItemsTest : public ::testing::Test {
     call.setArguments(args);
     return peer.call(call, QDBus::BlockWithGui, 5000);
   }
+  // A watcher that has just taken its name may not serve its object yet, and
+  // may answer before its property says so: ask until the host is listed.
+  void registerHost() {
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          const QDBusMessage reply =
+              watcherCall("RegisterStatusNotifierHost", {QStringLiteral("org.kde.StatusNotifierHost-test")});
+          return reply.type() == QDBusMessage::ReplyMessage &&
+                 property(kWatcher, "/StatusNotifierWatcher", kWatcher, "IsStatusNotifierHostRegistered").toBool();
+        },
+        test::kPatienceMs));
+  }
   QVariant property(const QString& service, const QString& path, const QString& iface, const QString& name) {
     QDBusMessage get = QDBusMessage::createMethodCall(service, path, "org.freedesktop.DBus.Properties", "Get");
     get << iface << name;
@@ -131,7 +143,7 @@ TEST_F(NotifierItemsTest, OneItemPerReadingWithItsIdAndPicturesAndActivateToggle
   tray->start();
   QTest::qWait(0);
   ASSERT_TRUE(peer.registerService("org.kde.StatusNotifierHost-test"));
-  watcherCall("RegisterStatusNotifierHost", {QStringLiteral("org.kde.StatusNotifierHost-test")});
+  registerHost();
   ASSERT_TRUE(QTest::qWaitFor([&] { return tray->kind() == LinuxStatusTray::Kind::notifierItems; }, test::kPatienceMs));
 
   settings.setMenuBarReadings({Reading::cpu, Reading::memory});
@@ -184,7 +196,7 @@ TEST_F(NotifierItemsTest, OneItemPerReadingWithItsIdAndPicturesAndActivateToggle
 
 TEST_F(NotifierItemsTest, ItemsRegisterAgainWhenTheWatcherComesBack) {
   ASSERT_TRUE(peer.registerService("org.kde.StatusNotifierHost-test"));
-  watcherCall("RegisterStatusNotifierHost", {QStringLiteral("org.kde.StatusNotifierHost-test")});
+  registerHost();
   tray = std::make_unique<LinuxStatusTray>(bus->address(), false);
   tray->start();
   ASSERT_TRUE(QTest::qWaitFor([&] { return tray->kind() == LinuxStatusTray::Kind::notifierItems; }, test::kPatienceMs));
@@ -200,7 +212,7 @@ TEST_F(NotifierItemsTest, ItemsRegisterAgainWhenTheWatcherComesBack) {
   watcher.start("status-notifier-watcher", {});
   ASSERT_TRUE(watcher.waitForStarted());
   ASSERT_TRUE(QTest::qWaitFor([&] { return peer.interface()->isServiceRegistered(kWatcher).value(); }, test::kPatienceMs));
-  watcherCall("RegisterStatusNotifierHost", {QStringLiteral("org.kde.StatusNotifierHost-test")});
+  registerHost();
   ASSERT_TRUE(QTest::qWaitFor([&] { return registered().size() == 1; }, test::kPatienceMs));
   EXPECT_EQ(monitor->shown(), QList<Reading>{Reading::battery});
 }
