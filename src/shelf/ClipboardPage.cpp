@@ -26,34 +26,36 @@ QStringView firstCharacters(const QString& text, int n) {
   return QStringView(text).left(end);
 }
 
-QString lastComponent(const QUrl& url) {
+}  // namespace
+
+QString ClipRow::fileName(const QUrl& url) {
   QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
   while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
   if (path == QLatin1String("/")) return path;
   return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-}  // namespace
+QString ClipRow::oneLine(const QString& text, int characters) {
+  QStringList words;
+  QString word;
+  for (QChar c : firstCharacters(text, characters)) {
+    if (c.isSpace()) {
+      if (!word.isEmpty()) words << word;
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.isEmpty()) words << word;
+  return words.join(QLatin1Char(' '));
+}
 
 QString ClipRow::title(const ClipItem& item) {
-  if (const auto* t = item.content.asText()) {
-    QStringList words;
-    QString word;
-    for (QChar c : firstCharacters(t->text, kTitleCharacters)) {
-      if (c.isSpace()) {
-        if (!word.isEmpty()) words << word;
-        word.clear();
-      } else {
-        word += c;
-      }
-    }
-    if (!word.isEmpty()) words << word;
-    return words.join(QLatin1Char(' '));
-  }
+  if (const auto* t = item.content.asText()) return oneLine(t->text, kTitleCharacters);
   if (item.content.asImage()) return L(QStringLiteral("clip.image"));
   const auto* f = item.content.asFiles();
   if (!f || f->urls.isEmpty()) return {};
-  QString out = lastComponent(f->urls.first());
+  QString out = fileName(f->urls.first());
   if (f->urls.size() > 1) out += QStringLiteral(" +") + QString::number(f->urls.size() - 1);
   return out;
 }

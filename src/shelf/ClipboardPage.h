@@ -24,6 +24,11 @@ struct ClipRow {
   static QString subtitle(const ClipItem& item, const QLocale& locale = QLocale());
   // The symbol shown without a thumbnail.
   static QString icon(const ClipItem& item);
+  // The first `characters` characters (grapheme clusters) of a text, split
+  // at white space, empty pieces dropped, joined by single blanks.
+  static QString oneLine(const QString& text, int characters);
+  // The last component of a file address ("/" for the root).
+  static QString fileName(const QUrl& url);
 };
 
 // The history's entries as rows for the clipboard page.

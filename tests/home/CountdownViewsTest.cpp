@@ -23,6 +23,7 @@
 #include "support/FakeSounds.h"
 #include "support/QuickSettle.h"
 #include "support/TestEnv.h"
+#include "HomeView.h"
 
 namespace pebra {
 namespace {
@@ -81,51 +82,6 @@ TEST(CountdownTickerTest, RefreshesOnceASecondAnchoredAtTheEndWhileShown) {
   } cases[] = {{299700, 700}, {299000, 1000}, {1, 1}, {999, 999}, {0, 1000}};
   for (const Case& k : cases) EXPECT_EQ(CountdownTicker::msToNextSecond(k.left), k.next) << k.left;
 }
-
-// One view of the home folder in a window of its own.
-struct HomeView : ::testing::Test {
-  QQmlEngine engine;
-  QQuickWindow window;
-  std::unique_ptr<QQuickItem> view;
-
-  void load(const char* name, const QVariantMap& props, QSize size) {
-    QQmlComponent component(&engine, qmlFile("home", name));
-    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-    view.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(props)));
-    ASSERT_TRUE(view) << component.errorString().toStdString();
-    view->setParentItem(window.contentItem());
-    view->setPosition({12, 12});
-    view->setSize(QSizeF(size.width() - 24, size.height() - 24));
-    window.setColor(QColor(20, 20, 22));
-    window.resize(size);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::kPatienceMs));
-  }
-  void TearDown() override {
-    if (view) view->setParentItem(nullptr);
-  }
-  QQuickItem* item(const QString& name) {
-    for (QObject* o : test::objectsUnder(view.get()))
-      if (auto* i = qobject_cast<QQuickItem*>(o); i && i->objectName() == name) return i;
-    return nullptr;
-  }
-  QString text(const QString& name) {
-    QQuickItem* i = item(name);
-    return i ? i->property("text").toString() : QStringLiteral("<none>");
-  }
-  bool visible(const QString& name) {
-    QQuickItem* i = item(name);
-    return i && i->isVisible();
-  }
-  void click(const QString& name) {
-    QQuickItem* i = item(name);
-    ASSERT_TRUE(i && i->isVisible()) << name.toStdString();
-    QTest::mouseClick(&window, Qt::LeftButton, {}, i->mapToScene({i->width() / 2, i->height() / 2}).toPoint());
-  }
-  bool shot(const QString& name) {
-    return test::waitUntilStill(view.get()) && test::saveShot(window.grabWindow(), "home/" + name);
-  }
-};
 
 TEST_F(HomeView, TimerWidgetFaces) {
   Countdown c;
@@ -222,10 +178,7 @@ TEST_F(HomeView, ColorsWidget) {
   load("ColorsWidget", {{"picks", QVariant::fromValue(&picks)}}, QSize(260, 110));
   // The board's launched action, counting into a name.
   QObject counter;
-  QJSEngine::setObjectOwnership(&counter, QJSEngine::CppOwnership);
-  const QJSValue close = engine.evaluate("(function(c) { return function() { c.objectName += 'x' } })")
-                             .call({engine.newQObject(&counter)});
-  view->setProperty("close", QVariant::fromValue(close));
+  view->setProperty("close", counting(counter));
 
   // None yet: the pill, no caption, the note.
   EXPECT_TRUE(visible("colorsPick"));

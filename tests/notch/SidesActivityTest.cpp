@@ -5,6 +5,7 @@
 
 #include "core/UserDefaults.h"
 #include "notch/blocks/PanelBlocks.h"
+#include "home/WeatherFace.h"
 #include "notch/sides/SidesActivity.h"
 #include "platform/SleepWake.h"
 #include "support/FakeClock.h"
@@ -118,7 +119,7 @@ TEST(SidesActivityTest, EventWaterWeatherAndNetwork) {
   EXPECT_EQ(cloud["text"], "--");
   s.model.setWeatherCelsius(21.5);
   EXPECT_EQ(s.model.leftLook()["text"], QString::fromUtf8("71°"));  // US locale: Fahrenheit
-  EXPECT_EQ(s.model.leftLook()["color"].value<QColor>(), SidesActivity::warmth(21.5));
+  EXPECT_EQ(s.model.leftLook()["color"].value<QColor>(), WeatherFace::warmth(21.5));
   s.model.setWeatherCelsius(1e300);  // beyond a 64-bit integer
   EXPECT_EQ(s.model.leftLook()["text"], "--");
 

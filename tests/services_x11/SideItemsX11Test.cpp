@@ -14,6 +14,7 @@
 
 #include "app/AppDelegate.h"
 #include "core/UserDefaults.h"
+#include "home/WeatherFace.h"
 #include "notch/sides/SidesActivity.h"
 #include "notch/surface/NotchWindow.h"
 #include "platform/HttpsClient.h"
@@ -149,7 +150,7 @@ TEST(SideItemsX11Scenario, DISABLED_Run) {
         if (!import.waitForFinished(10000) || import.exitCode() != 0) return false;
         img = QImage(shot);
         return count(img, left, QColor(0xFF, 0x95, 0x00), 40) >= 6 &&
-               count(img, right, SidesActivity::warmth(21.4), 40) >= 6;
+               count(img, right, WeatherFace::warmth(21.4), 40) >= 6;
       },
       kPatienceMs);
   EXPECT_TRUE(shown) << "see " << shot.toStdString();

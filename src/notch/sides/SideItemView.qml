@@ -1,4 +1,5 @@
 import QtQuick
+import Pebra.Home
 import Pebra.Notch.Blocks
 
 // One side item, drawn from its look (SidesActivity.look).
@@ -57,9 +58,10 @@ Item {
         id: weatherView
         Row {
             spacing: 4
-            Symbol {
+            WeatherIcon {
+                objectName: "sideWeatherIcon"
                 anchors.verticalCenter: parent.verticalCenter
-                name: root.look.symbol
+                now: ({ icon: root.look.symbol })
                 size: 13
             }
             Text {

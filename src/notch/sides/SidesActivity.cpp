@@ -6,6 +6,7 @@
 
 #include "core/LanguageWatch.h"
 #include "home/LunarDate.h"
+#include "home/WeatherFace.h"
 #include "notch/blocks/PanelBlocks.h"
 #include "platform/SleepWake.h"
 #include "services/WeatherNow.h"
@@ -82,13 +83,6 @@ QColor SidesActivity::batteryMarkColor(int percent, bool plugged) {
 QColor SidesActivity::batteryTextColor(bool plugged) { return plugged ? Meter::battery() : white(0.92); }
 
 double SidesActivity::batteryFillWidth(double fraction) { return std::max(fraction * 18, 2.0); }
-
-QColor SidesActivity::warmth(double celsius) {
-  if (celsius < 12) return QColor::fromRgbF(0.5f, 0.74f, 1.0f);
-  if (celsius < 22) return QColor::fromRgbF(0.42f, 0.85f, 0.82f);
-  if (celsius < 30) return QColor::fromRgbF(1.0f, 0.8f, 0.36f);
-  return QColor::fromRgbF(1.0f, 0.52f, 0.4f);
-}
 
 int SidesActivity::msToNextMinute(const QDateTime& now) {
   const qint64 ms = now.toMSecsSinceEpoch();
@@ -241,7 +235,7 @@ QVariantMap SidesActivity::look(SideItem item) const {
       return {{QStringLiteral("kind"), QStringLiteral("weather")},
               {QStringLiteral("symbol"), m_weatherSymbol},
               {QStringLiteral("text"), WeatherNow::degrees(c, f)},
-              {QStringLiteral("color"), warmth(c)}};
+              {QStringLiteral("color"), WeatherFace::warmth(c)}};
     }
     case SideItem::battery: {
       if (!m_hasPower) return label(QStringLiteral("powerplug.fill"), Meter::battery(), QString());

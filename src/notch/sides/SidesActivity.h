@@ -111,8 +111,6 @@ class SidesActivity : public QObject {
   static QColor batteryTextColor(bool plugged);
   // Width of the mark's fill: max(fraction × 18, 2).
   static double batteryFillWidth(double fraction);
-  // The colour of a temperature.
-  static QColor warmth(double celsius);
   // "9/8".
   static QString waterText(int count, int goal) {
     return QString::number(count) + QLatin1Char('/') + QString::number(goal);
