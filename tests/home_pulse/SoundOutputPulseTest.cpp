@@ -199,6 +199,10 @@ TEST_F(SoundOutputPulseTest, TheWidgetOnTheServer) {
   const QVariantList entries = menu->property("entries").toList();
   ASSERT_EQ(entries.size(), 2);
   EXPECT_EQ(entries[0].toMap()["icon"], "checkmark");
+  auto* popup = qobject_cast<QQuickWindow*>(menu);
+  ASSERT_TRUE(popup && QTest::qWaitForWindowExposed(popup, test::kPatienceMs));
+  EXPECT_TRUE(test::waitUntilStill(popup->contentItem()) &&
+              test::saveShot(popup->grabWindow(), "home/sound-menu.png"));
   QMetaObject::invokeMethod(menu, "triggered", Q_ARG(QString, entries[1].toMap()["id"].toString()));
   EXPECT_EQ(views.text(widget, "soundDeviceName"), "Headphones");
   EXPECT_TRUE(waitFor([&] { return server->defaultSink() == "headphones"; }));
