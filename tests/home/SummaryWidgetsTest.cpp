@@ -50,6 +50,35 @@ TEST(SystemWidgetTest, ThresholdsAreStrictAndTheBatteryMayBeMissing) {
   }
 }
 
+// A tracker over a file holding today's (2026-03-10) records, at 23:59.
+std::unique_ptr<ScreenTimeManager> trackerOf(const QTemporaryDir& dir, const QList<ScreenTimeManager::AppRec>& today) {
+  ScreenTimeManager::Store day;
+  for (const ScreenTimeManager::AppRec& r : today) day.apps["2026-03-10"].insert(r.bundleID, r);
+  const QString file = dir.path() + "/screentime.json";
+  QFile f(file);
+  if (!f.open(QIODevice::WriteOnly)) ADD_FAILURE() << "cannot write " << file.toStdString();
+  f.write(ScreenTimeManager::encode(day));
+  f.close();
+  ScreenTimeManager::Environment env;
+  env.file = file;
+  env.now = [] { return QDateTime(QDate(2026, 3, 10), QTime(23, 59)); };
+  return std::make_unique<ScreenTimeManager>(env);
+}
+
+TEST(ScreenTimeWidgetTest, NothingYetOrOnlySystemProcesses) {
+  QTemporaryDir dir;
+  ScreenTimeWidgetModel model;
+  EXPECT_EQ(model.total(), "0s");
+  auto nothing = trackerOf(dir, {});
+  model.setScreenTime(nothing.get());
+  EXPECT_EQ(model.total(), "0s");
+  EXPECT_TRUE(model.rows().isEmpty());
+  auto system = trackerOf(dir, {{"org.gnome.Shell", "GNOME Shell", 600, true}, {"Xorg", "Xorg", 300, true}});
+  model.setScreenTime(system.get());
+  EXPECT_EQ(model.total(), "15m");
+  EXPECT_TRUE(model.rows().isEmpty()) << "the pooled row is left out";
+}
+
 TEST(ScreenTimeWidgetTest, TwoLongestWithoutThePooledRow) {
   EXPECT_TRUE(ScreenTimeWidgetModel::rowsOf({}).isEmpty());
   EXPECT_TRUE(ScreenTimeWidgetModel::rowsOf({{ScreenTimeManager::kPooledID, "Other", 900, true}}).isEmpty());
@@ -82,22 +111,10 @@ struct Summaries : test::WidgetViews {
     s.up = 2.5 * 1024 * 1024;
     h.stats->start();
     h.deliver();
-    ScreenTimeManager::Store day;
-    for (const ScreenTimeManager::AppRec& r :
-         {ScreenTimeManager::AppRec{"org.gnome.Terminal", "Terminal", 7500, false},
-          {"firefox-esr", "Firefox ESR with a name much too long for its row", 2700, false},
-          {"org.gnome.Calculator", "Calculator", 30, false},
-          {"org.gnome.Shell", "GNOME Shell", 900, true}})
-      day.apps["2026-03-10"].insert(r.bundleID, r);
-    const QString file = dir.path() + "/screentime.json";
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(ScreenTimeManager::encode(day));
-    f.close();
-    ScreenTimeManager::Environment env;
-    env.file = file;
-    env.now = [this] { return clock; };
-    tracker = std::make_unique<ScreenTimeManager>(env);
+    tracker = trackerOf(dir, {{"org.gnome.Terminal", "Terminal", 7500, false},
+                              {"firefox-esr", "Firefox ESR with a name much too long for its row", 2700, false},
+                              {"org.gnome.Calculator", "Calculator", 30, false},
+                              {"org.gnome.Shell", "GNOME Shell", 900, true}});
   }
   void TearDown() override { clear(); }  // the views go before what they show
   template <class Model>
