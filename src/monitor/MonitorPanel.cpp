@@ -146,6 +146,8 @@ void MonitorPanel::toggle(Reading reading, const QRectF& anchor) {
   window->show();
   window->raise();
   m_window = window;
+  m_anchor = anchor;
+  m_openedAt = now();
   emit shownChanged();
   m_stats.setPanelOpen(true);
 
@@ -159,6 +161,9 @@ void MonitorPanel::pressed() {
   if (!pointer) return;
   const QPointF at = pointer->position();
   if (QRectF(m_window->geometry()).contains(at)) return;
+  // The press of the click that opened it: a host that draws the items may
+  // tell of the click before the press is seen here.
+  if (now() - m_openedAt < kReopenGuard && m_anchor.adjusted(-2, -4, 2, 4).contains(at)) return;
   platform::StatusTray& tray = m_env.tray ? *m_env.tray : platform::Tray::get();
   if (tray.ownIconAt(at.toPoint())) return;
   close();

@@ -114,6 +114,8 @@ class MonitorPanel : public QObject {
   QPointer<ClickThroughHostingView> m_window;
   std::optional<Reading> m_shown;
   std::optional<Closed> m_closed;
+  QRectF m_anchor;        // of the open popover
+  double m_openedAt = 0;  // when it opened
   QList<QMetaObject::Connection> m_monitors;
   QList<Tool> m_tools;
   std::unique_ptr<QQmlEngine> m_engine;

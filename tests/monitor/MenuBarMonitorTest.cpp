@@ -323,7 +323,9 @@ TEST_F(MenuBarTest, APopoverClosedByAPressIsNotReopenedByItsOwnClick) {
   for (const auto& c : cases) {
     click(Reading::cpu);
     ASSERT_EQ(m.panel().shown(), Reading::cpu);
-    // The press on a host-drawn icon reaches the popover first...
+    // A second click, a while later: its press on the host-drawn icon
+    // reaches the popover first...
+    now += 1;
     pointer.press(QPointF(730, 12));
     ASSERT_FALSE(m.panel().shown());
     ASSERT_TRUE(m.panel().closed());
@@ -336,6 +338,31 @@ TEST_F(MenuBarTest, APopoverClosedByAPressIsNotReopenedByItsOwnClick) {
     if (m.panel().shown()) m.panel().close();
     now += 10;
   }
+}
+
+TEST_F(MenuBarTest, TheOpeningClicksOwnPressToldLateKeepsThePopover) {
+  settings.setMenuBarReadings({Reading::cpu, Reading::network});
+  MenuBarMonitor& m = make();
+  item(Reading::cpu)->rect = QRect(700, 0, 60, 24);
+  item(Reading::network)->rect = QRect(800, 0, 60, 24);
+  click(Reading::cpu);
+  ASSERT_EQ(m.panel().shown(), Reading::cpu);
+  now += 1;
+  // The host tells of the click on network before its press is seen.
+  click(Reading::network);
+  ASSERT_EQ(m.panel().shown(), Reading::network);
+  now += 0.1;
+  pointer.press(QPointF(830, 12));
+  EXPECT_EQ(m.panel().shown(), Reading::network);
+  // A press elsewhere, or on the item once the opening is past, closes it.
+  pointer.press(QPointF(300, 500));
+  EXPECT_FALSE(m.panel().shown());
+  now += 1;
+  click(Reading::network);
+  ASSERT_EQ(m.panel().shown(), Reading::network);
+  now += 0.3;
+  pointer.press(QPointF(830, 12));
+  EXPECT_FALSE(m.panel().shown());
 }
 
 TEST_F(MenuBarTest, PressesInsideOrOnOwnIconsKeepItOpenOthersCloseIt) {

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "core/UserDefaults.h"
 #include "support/PebraUnderX.h"
@@ -51,6 +52,10 @@ QRect blueBox(const QImage& img, QRect r) {
     }
   return box;
 }
+
+// The centre a 290-pt popover under an item takes on a 1512-pt screen: the
+// item's, unless that would bring the popover nearer than 8 pt to an edge.
+int popoverCentre(const QRect& item) { return std::clamp(item.center().x(), 8 + 145, 1512 - 8 - 145); }
 
 // The popover: the rows between `top` and `bottom` that hold at least 250
 // pt of the monitor's ground side by side (its insets and the gaps between
@@ -116,6 +121,12 @@ class MenuBarX11 : public ::testing::Test {
   }
   bool click(QPoint at) { return x11->moveMouse(at.x(), at.y()) && x11->run("xte", {"mouseclick 1"}); }
   bool shot(const QString& name) { return saveShot(x11->screenshot(), "monitor-x11/" + name); }
+  // What the tray printed, for a failure's message.
+  std::string trayOutput() {
+    trayOut += tray.readAll();
+    return trayOut.right(4000).toStdString();
+  }
+  QByteArray trayOut;
   // The cpu and memory pictures in the strip at the top.
   QRect find(const QColor& colour, int bottom = 60) {
     QRect box;
@@ -137,12 +148,22 @@ TEST_F(MenuBarX11, NotifierItemsInARealHostOpenAndClosePopovers) {
   if (QStandardPaths::findExecutable("gtk-sni-tray-standalone").isEmpty())
     GTEST_SKIP() << "gtk-sni-tray-standalone missing";
   ASSERT_TRUE(startTool(tray, "gtk-sni-tray-standalone", {"--top", "--watcher", "--size", "30"}));
+  // Pebra starts once the bar is built (the host prints its strut last), as
+  // on a desktop whose panel is up: this host shows an item twice when it
+  // registers while the bar is being built.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        trayOutput();
+        return trayOut.contains("scaledStrutSettings");
+      },
+      kPatienceMs))
+      << trayOutput();
   ASSERT_TRUE(launch());
   const QRect cpu = find(kCpu);
   const QRect memory = find(kMemory);
   shot("sni-bar.png");
-  ASSERT_GE(cpu.width(), 4) << "no cpu picture in the bar";
-  ASSERT_GE(memory.width(), 4) << "no memory picture in the bar";
+  ASSERT_GE(cpu.width(), 4) << "no cpu picture in the bar; the tray said:\n" << trayOutput();
+  ASSERT_GE(memory.width(), 4) << "no memory picture in the bar; the tray said:\n" << trayOutput();
 
   // A click opens the popover below the bar.
   ASSERT_TRUE(click(cpu.center()));
@@ -151,17 +172,17 @@ TEST_F(MenuBarX11, NotifierItemsInARealHostOpenAndClosePopovers) {
       << "no popover";
   shot("sni-popover-cpu.png");
   EXPECT_GT(popover.top(), cpu.bottom());
-  EXPECT_LT(std::abs(popover.center().x() - cpu.center().x()), 12);
+  EXPECT_LT(std::abs(popover.center().x() - popoverCentre(cpu)), 12) << trayOutput();
 
   // Then memory: the popover moves under the memory item.
   ASSERT_TRUE(click(memory.center()));
   ASSERT_TRUE(waitUntil(
       [&] {
         popover = popoverBox(x11->screenshot(), 40, 900);
-        return popover.height() > 100 && std::abs(popover.center().x() - memory.center().x()) < 12;
+        return popover.height() > 100 && std::abs(popover.center().x() - popoverCentre(memory)) < 12;
       },
       kPatienceMs))
-      << "the popover did not switch";
+      << "the popover did not switch; the tray said:\n" << trayOutput();
   shot("sni-popover-memory.png");
 
   // A click on the desktop closes it.
