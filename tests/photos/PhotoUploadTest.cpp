@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <ctime>
@@ -382,4 +383,37 @@ TEST(PhotoUpload, InitRepliesReadTextOrNothing) {
       {R"({"id":"u1")", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(PhotoDrive::parseCreated(c.body), c.reply) << c.body;
+}
+
+// Run by the test below in a child of this program: a copy made and never
+// discarded, then the ordinary end of the program.
+TEST(PhotoUploadAtExit, DISABLED_LeaveACopy) {
+  const QString source = qEnvironmentVariable("PEBRA_HEIC_SOURCE");
+  if (source.isEmpty()) GTEST_SKIP() << "run by CopiesLeftAtExitAreDeleted only";
+  const QString copy = PhotoUpload::jpeg(source);
+  ASSERT_TRUE(QFile::exists(copy));
+  std::printf("copy=%s\n", qPrintable(copy));
+  std::fflush(stdout);
+}
+
+TEST(PhotoUpload, CopiesLeftAtExitAreDeleted) {
+  const QByteArray heic = test::heicBytes(test::halves(32, 16));
+  if (heic.isEmpty()) GTEST_SKIP() << "no HEVC encoder";
+  QTemporaryDir dir;
+  const QString source = dir.filePath("Left.heic");
+  ASSERT_TRUE(test::writeBytes(source, heic));
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("PEBRA_HEIC_SOURCE", source);
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_filter=PhotoUploadAtExit.DISABLED_LeaveACopy", "--gtest_also_run_disabled_tests"});
+  ASSERT_TRUE(child.waitForFinished(test::kPatienceMs));
+  const QString out = QString::fromUtf8(child.readAll());
+  ASSERT_EQ(child.exitCode(), 0) << out.toStdString();
+  const QRegularExpressionMatch m = QRegularExpression("copy=(\\S+)").match(out);
+  ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+  EXPECT_TRUE(m.captured(1).contains("/pebra-")) << out.toStdString();
+  EXPECT_FALSE(QFile::exists(m.captured(1)));
 }

@@ -98,8 +98,22 @@ struct UploadTest : ::testing::Test {
     QObject::connect(&alerts, &NotchAlertCenter::currentChanged, [this] {
       if (alerts.current()) posted << *alerts.current();
     });
+    // HEIC copies go to a temporary folder of this test's own: the copies of
+    // test programs running beside it are not counted.
+    hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    oldTmp = qgetenv("TMPDIR");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("tmp")));
+    qputenv("TMPDIR", QFile::encodeName(dir.filePath("tmp")));
   }
-  void TearDown() override { drive.reset(); }
+  void TearDown() override {
+    drive.reset();
+    if (hadTmp)
+      qputenv("TMPDIR", oldTmp);
+    else
+      qunsetenv("TMPDIR");
+  }
+  bool hadTmp = false;
+  QByteArray oldTmp;
 
   void start() {
     PhotoDrive::Environment env;
@@ -303,8 +317,10 @@ TEST_F(UploadTest, AKnownHeicGetsOnlyItsMissingOriginal) {
   start();
   const QString path = file("IMG_1.heic", heic);
   ASSERT_TRUE(server->setItems({QJsonObject{{"id", "s1"}, {"name", "IMG_1.jpg"}, {"hash", sha256(heic)}}}));
+  const QStringList copies = QDir(QDir::tempPath()).entryList({"pebra-*.jpg"});
   drop({path});
   ASSERT_TRUE(ended());
+  EXPECT_EQ(QDir(QDir::tempPath()).entryList({"pebra-*.jpg"}), copies);
   EXPECT_EQ(shown(), QStringList({kStart.arg(1), kAlready.arg(1)}));
   EXPECT_EQ(steps(), QStringList({"init IMG_1.jpg", "init IMG_1.heic", "chunk u1 idx=0 " + QString::number(heic.size()),
                                   "complete u1 parts=1"}));
@@ -318,6 +334,14 @@ TEST_F(UploadTest, AKnownHeicGetsOnlyItsMissingOriginal) {
   ASSERT_TRUE(ended());
   EXPECT_EQ(steps().mid(sent), QStringList({"init IMG_1.jpg"}));
   EXPECT_EQ(shown().last(), kAlready.arg(1));
+  EXPECT_EQ(QDir(QDir::tempPath()).entryList({"pebra-*.jpg"}), copies);
+
+  // A reply the run cannot use: the file fails, and its copy goes too.
+  ASSERT_TRUE(server->script("/api/files/init", {QJsonObject{{"status", 200}, {"body", "{}"}}}));
+  drop({path});
+  ASSERT_TRUE(ended());
+  EXPECT_EQ(shown().last(), kFailed.arg("1/1"));
+  EXPECT_EQ(QDir(QDir::tempPath()).entryList({"pebra-*.jpg"}), copies);
 }
 
 TEST_F(UploadTest, BadInitRepliesAndEmptyFilesFail) {
