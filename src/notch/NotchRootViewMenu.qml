@@ -2,9 +2,11 @@ import QtQuick
 import Pebra.Notch
 import Pebra.Notch.Blocks
 
-// The open panel's context menu as a popup window: buttons, dividers and
-// the "Windows" submenu of snap layouts in groups; a button may carry a
-// symbol (`icon`) before its title. `entries` is the root view's menu;
+// A menu of the panel as a popup window: buttons, dividers, section titles
+// and submenus (the "Windows" submenu of snap layouts in groups, a picker's
+// options); a button may carry a symbol (`icon`) before its title, a check
+// mark (`checked`) and be disabled (`enabled` false). `entries` is the root
+// view's menu or a home slot's;
 // `triggered(id)` runs when a button is chosen, `closed()` once the menu and
 // its submenu have both gone, whichever went first.
 NotchPopupWindow {
@@ -34,9 +36,18 @@ NotchPopupWindow {
     height: list.implicitHeight + 12
     takesKeyboard: !isSubmenu
 
+    // Shown at p, moved up and left as far as needed to stay on the screen
+    // that holds p.
     function openAt(p) {
-        x = p.x
-        y = p.y
+        let area = null
+        const screens = Qt.application.screens
+        for (let i = 0; i < screens.length; ++i) {
+            const s = screens[i]
+            if (p.x >= s.virtualX && p.x < s.virtualX + s.width && p.y >= s.virtualY && p.y < s.virtualY + s.height)
+                area = s
+        }
+        x = area ? Math.max(area.virtualX, Math.min(p.x, area.virtualX + area.width - width)) : p.x
+        y = area ? Math.max(area.virtualY, Math.min(p.y, area.virtualY + area.height - height)) : p.y
         show()
     }
 
@@ -68,8 +79,11 @@ NotchPopupWindow {
                 required property var modelData
                 readonly property bool divider: modelData.kind === "divider"
                 readonly property bool submenu: modelData.kind === "submenu"
+                readonly property bool section: modelData.kind === "section"
+                readonly property bool active: !divider && !section && modelData.enabled !== false
+                objectName: "menuEntry"
                 width: list.width
-                height: divider ? 9 : 24
+                height: divider ? 9 : section ? 22 : 24
 
                 Rectangle {
                     visible: row.divider
@@ -81,7 +95,7 @@ NotchPopupWindow {
                 }
 
                 Rectangle {
-                    visible: !row.divider && (area.containsMouse || (row.submenu && sub.visible))
+                    visible: row.active && (area.containsMouse || (row.submenu && sub.visible && sub.owner === row))
                     anchors.fill: parent
                     radius: 5
                     color: Qt.rgba(1, 1, 1, 0.14)
@@ -94,8 +108,10 @@ NotchPopupWindow {
                     anchors.verticalCenter: parent.verticalCenter
                     name: row.modelData.icon || ""
                     size: 12
-                    color: "white"
+                    color: Qt.rgba(1, 1, 1, row.active ? 1 : 0.35)
                 }
+
+                MenuCheck { visible: !!row.modelData.checked }
 
                 Text {
                     visible: !row.divider
@@ -106,8 +122,9 @@ NotchPopupWindow {
                     textFormat: Text.PlainText
                     // Titles in a right-to-left script line up with the others.
                     horizontalAlignment: Text.AlignLeft
-                    font.pointSize: PanelBlocks.pt(13)
-                    color: "white"
+                    font.pointSize: PanelBlocks.pt(row.section ? 11 : 13)
+                    font.weight: row.section ? Font.DemiBold : Font.Normal
+                    color: Qt.rgba(1, 1, 1, row.active ? 1 : row.section ? 0.5 : 0.35)
                     elide: Text.ElideRight
                 }
 
@@ -124,11 +141,12 @@ NotchPopupWindow {
                 MouseArea {
                     id: area
                     anchors.fill: parent
-                    enabled: !row.divider
+                    enabled: row.active
                     hoverEnabled: true
                     onClicked: {
                         if (row.submenu) {
                             sub.entries = row.modelData.entries
+                            sub.owner = row
                             const p = row.mapToGlobal(row.width, 0)
                             sub.openAt(Qt.point(p.x + 4, p.y - 6))
                         } else {
@@ -145,9 +163,22 @@ NotchPopupWindow {
         }
     }
 
+    // The check mark before a chosen entry's title.
+    component MenuCheck: Symbol {
+        x: 8
+        width: 16
+        anchors.verticalCenter: parent.verticalCenter
+        name: "checkmark"
+        size: 11
+        color: "white"
+    }
+
     property NotchPopupWindow sub: NotchPopupWindow {
         id: sub
         property var entries: []
+        property Item owner: null
+        // A picker's options keep room for the check mark.
+        readonly property bool checks: entries.some((e) => e.checked !== undefined)
         width: 200
         height: subList.implicitHeight + 12
         function openAt(p) { x = p.x; y = p.y; show() }
@@ -169,6 +200,7 @@ NotchPopupWindow {
                     id: subRow
                     required property var modelData
                     readonly property bool divider: modelData.kind === "divider"
+                    objectName: "menuEntry"
                     width: subList.width
                     height: divider ? 9 : 24
                     Rectangle {
@@ -185,9 +217,10 @@ NotchPopupWindow {
                         radius: 5
                         color: Qt.rgba(1, 1, 1, 0.14)
                     }
+                    MenuCheck { visible: !!subRow.modelData.checked }
                     Text {
                         visible: !subRow.divider
-                        x: 10
+                        x: sub.checks ? 30 : 10
                         anchors.verticalCenter: parent.verticalCenter
                         text: subRow.modelData.title || ""
                         textFormat: Text.PlainText

@@ -16,6 +16,7 @@
 #include <numbers>
 
 #include "core/UserDefaults.h"
+#include "support/MpvPlayer.h"
 #include "support/PebraUnderX.h"
 #include "support/PrivateDbus.h"
 #include "support/TestEnv.h"
@@ -24,51 +25,7 @@ using namespace pebra::test;
 
 namespace {
 
-const QString kPlugin = QStringLiteral("/usr/lib/mpv-mpris/mpris.so");
 constexpr int kCentre = 756;  // of the 1512-pixel screen
-
-// A mono 16-bit PCM WAV file: a quiet 440 Hz tone.
-bool writeTone(const QString& path, int seconds) {
-  constexpr quint32 rate = 8000;
-  const quint32 samples = rate * quint32(seconds);
-  QByteArray data(int(samples * 2), Qt::Uninitialized);
-  for (quint32 i = 0; i < samples; ++i)
-    qToLittleEndian<qint16>(qint16(3000 * std::sin(2 * std::numbers::pi * 440 * i / rate)), data.data() + 2 * i);
-  QByteArray header;
-  const auto u32 = [&header](quint32 v) {
-    const quint32 le = qToLittleEndian(v);
-    header.append(reinterpret_cast<const char*>(&le), 4);
-  };
-  const auto u16 = [&header](quint16 v) {
-    const quint16 le = qToLittleEndian(v);
-    header.append(reinterpret_cast<const char*>(&le), 2);
-  };
-  header.append("RIFF");
-  u32(36 + quint32(data.size()));
-  header.append("WAVEfmt ");
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  header.append("data");
-  u32(quint32(data.size()));
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(header + data) == header.size() + data.size();
-}
-
-bool isWhite(const QImage& img, int x, int y) {
-  if (img.isNull() || !img.rect().contains(x, y)) return false;
-  const QColor c = img.pixelColor(x, y);
-  return c.red() > 215 && c.green() > 215 && c.blue() > 215;
-}
-bool isBlack(const QImage& img, int x, int y) {
-  if (img.isNull() || !img.rect().contains(x, y)) return false;
-  const QColor c = img.pixelColor(x, y);
-  return c.red() < 40 && c.green() < 40 && c.blue() < 40;
-}
 
 // The span of the notch along row y: from the first to the last pixel that is
 // not the white desktop, within 400 pixels of the centre.
@@ -91,20 +48,11 @@ int colouredIn(const QImage& img, const QRect& r) {
   return n;
 }
 
-// Near-white pixels of a region (white text on black).
-int brightIn(const QImage& img, const QRect& r) {
-  int n = 0;
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x) n += isWhite(img, x, y);
-  return n;
-}
-
 class MediaX11 : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!QFile::exists(PebraProcess::binary())) GTEST_SKIP() << "pebra is not built";
-    if (QStandardPaths::findExecutable("mpv").isEmpty() || !QFile::exists(kPlugin))
-      GTEST_SKIP() << "mpv or its MPRIS plugin is missing";
+    if (!MpvPlayer::available()) GTEST_SKIP() << "mpv or its MPRIS plugin is missing";
     for (const char* tool : {"Xvfb", "xte", "import", "xlogo"})
       if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is missing";
     if (!PrivateDbus::available()) GTEST_SKIP() << "no dbus-daemon";
@@ -114,10 +62,7 @@ class MediaX11 : public ::testing::Test {
 
   void TearDown() override {
     pebra.reset();
-    if (mpv.state() != QProcess::NotRunning) {
-      mpv.kill();
-      mpv.waitForFinished(3000);
-    }
+    mpv.reset();
   }
 
   void setDefault(const QString& key, const QVariant& value) {
@@ -128,35 +73,15 @@ class MediaX11 : public ::testing::Test {
 
   // mpv playing a tone titled "Night Drive", once it is on the bus.
   void startPlayer() {
-    const QString tone = home.path() + "/tone.wav";
-    ASSERT_TRUE(writeTone(tone, 60));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DBUS_SESSION_BUS_ADDRESS", bus->address());
-    env.insert("HOME", home.path() + "/home");
-    env.remove("DISPLAY");
-    QDir().mkpath(home.path() + "/home");
-    mpv.setProcessEnvironment(env);
-    mpv.setStandardOutputFile(QProcess::nullDevice());
-    mpv.setStandardErrorFile(QProcess::nullDevice());
-    mpv.start("mpv", {"--no-config", "--script=" + kPlugin, "--ao=null", "--no-video",
-                      "--force-media-title=Night Drive", tone});
-    ASSERT_TRUE(mpv.waitForStarted(kPatienceMs));
-    QDBusConnection c = bus->connection();
-    ASSERT_TRUE(waitUntil(
-        [&] {
-          const QStringList names = c.interface()->registeredServiceNames().value();
-          return std::any_of(names.begin(), names.end(),
-                             [](const QString& n) { return n.startsWith("org.mpris.MediaPlayer2."); });
-        },
-        10000))
-        << "mpv did not appear on the bus";
+    mpv = std::make_unique<MpvPlayer>();
+    ASSERT_TRUE(mpv->start(bus->address(), home.path(), "Night Drive")) << "mpv did not appear on the bus";
   }
 
   void keep(const QImage& shot, const QString& name) { EXPECT_TRUE(saveShot(shot, name + ".png")); }
 
   QTemporaryDir home;
   std::unique_ptr<PrivateDbus> bus;
-  QProcess mpv;
+  std::unique_ptr<MpvPlayer> mpv;
   std::unique_ptr<PebraProcess> pebra;
 };
 

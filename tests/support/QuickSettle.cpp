@@ -38,6 +38,20 @@ QList<QObject*> objectsUnder(QQuickItem* root) {
   return out;
 }
 
+QList<QQuickItem*> visibleNamed(QQuickItem* root, const QString& name) {
+  QList<QQuickItem*> out;
+  for (QObject* o : objectsUnder(root))
+    if (auto* i = qobject_cast<QQuickItem*>(o); i && i->objectName() == name && i->isVisible()) out << i;
+  std::stable_sort(out.begin(), out.end(),
+                   [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y(); });
+  return out;
+}
+
+QQuickItem* onlyNamed(QQuickItem* root, const QString& name) {
+  const QList<QQuickItem*> all = visibleNamed(root, name);
+  return all.size() == 1 ? all.first() : nullptr;
+}
+
 QStringList movingUnder(QQuickItem* root) {
   QStringList out;
   for (const QObject* o : objectsUnder(root))

@@ -13,6 +13,11 @@ namespace pebra::test {
 // (items made by repeaters and loaders have no object parent).
 QList<QObject*> objectsUnder(QQuickItem* root);
 
+// The visible items under root with that object name, top to bottom.
+QList<QQuickItem*> visibleNamed(QQuickItem* root, const QString& name);
+// The one visible item of that name under root; null when there is none or more.
+QQuickItem* onlyNamed(QQuickItem* root, const QString& name);
+
 // The animations under root (through child objects and child items) that
 // are running and end by themselves: behaviours on their way to a new
 // value, transitions, timed animations. Animations that loop forever and

@@ -6,7 +6,7 @@ import Pebra.Notch.Blocks
 import Pebra.Notch.Panel
 
 // The open panel: the header row and the page on the left, the right strip
-// beside them; a secondary click opens the context menu.
+// beside them; a secondary click that no page takes opens the context menu.
 Item {
     id: panelRoot
     required property NotchRootModel view
@@ -16,6 +16,15 @@ Item {
     readonly property NotchController controller: view.controller
     readonly property NotchFormModel form: view.form
     readonly property var insets: form.panelInsets
+
+    // Beneath the content: a page's own secondary-click menu (a home slot's)
+    // takes the click first; elsewhere it comes here.
+    MouseArea {
+        objectName: "panelMenuArea"
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: (mouse) => panelRoot.menuRequested(panelRoot.mapToGlobal(mouse.x, mouse.y))
+    }
 
     // Inside the insets, panelHeight high.
     Item {
@@ -154,9 +163,4 @@ Item {
         }
     }
 
-    MouseArea {
-        anchors.fill: parent
-        acceptedButtons: Qt.RightButton
-        onClicked: (mouse) => panelRoot.menuRequested(panelRoot.mapToGlobal(mouse.x, mouse.y))
-    }
 }
