@@ -38,7 +38,10 @@ export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" 
 export XDG_RUNTIME_DIR="$tmp/runtime"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-unset DBUS_SESSION_BUS_ADDRESS
+# No session bus unless a test starts its own: an address nobody listens on,
+# so libdbus never autolaunches a bus on the test X server (two threads of
+# one process autolaunching at once can deadlock).
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/runtime/no-session-bus"
 
 cd "$build"
 set +e
