@@ -158,6 +158,13 @@ TEST(LayoutScene, Run) {
   EXPECT_EQ(UserDefaults::standard().value("homeWidgets").toStringList().value(3), "weather");
   EXPECT_TRUE(waitUntil([&] { return !editor->dragging() && !named(w, "ghostCard"); }, kPatienceMs));
   ASSERT_TRUE(openNotch());
+  // The open notch's home page holds the weather widget in slot 3.
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        QQuickItem* cell = named(app.window(), "slot3");
+        return cell && cell->property("kind").toString() == "weather";
+      },
+      kPatienceMs));
   shot("notch-home");
   ASSERT_TRUE(closeNotch());
 
