@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlComponent>
+#include <QSignalSpy>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -34,6 +35,8 @@
 #include "platform/AdapterProcess.h"
 #include "productivity/PomodoroManager.h"
 #include "settings/AppSettings.h"
+#include "settings/SettingsTab.h"
+#include "settings/SettingsWindowController.h"
 #include "support/FakeAdapterProcesses.h"
 #include "support/FakeBluetooth.h"
 #include "support/FakePower.h"
@@ -236,6 +239,31 @@ TEST(SlotMenu, EachChoiceIsStoredAtOnce) {
   HomeViewModel::choose(s.settings.get(), 4, "settings");
   EXPECT_EQ(opened, "home");
   ActionRunner::setOpenSettings({});
+}
+
+// The real settings window: the entry selects Layout with the home page,
+// also when the window is open on another tab already.
+TEST(SlotMenu, SettingsEntryOpensTheLayoutTabOnHome) {
+  Store s;
+  auto& c = SettingsWindowController::shared();
+  for (bool openBefore : {false, true}) {
+    SCOPED_TRACE(openBefore);
+    c.nav().setTab(SettingsTab::general);
+    c.nav().setPanel("media");
+    if (openBefore) {
+      ASSERT_TRUE(c.window());
+    }
+    HomeViewModel::choose(s.settings.get(), 3, "settings");
+    ASSERT_TRUE(c.window());
+    EXPECT_EQ(c.nav().tab(), SettingsTab::home);
+    EXPECT_EQ(c.nav().panel(), "home");
+  }
+  QWindow* first = c.window();
+  HomeViewModel::choose(s.settings.get(), 3, "settings");
+  EXPECT_EQ(c.window(), first);  // the same window, to the front
+  QSignalSpy tail(&c, &SettingsWindowController::windowChanged);
+  c.performClose();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tail.count() > 0; }, test::kPatienceMs));
 }
 
 // ---- The board on screen -----------------------------------------------------
@@ -506,6 +534,10 @@ TEST_F(Board, PanelActionsAndLayoutEditing) {
   callClose();
   media = one("widgetBody", one("slot1"))->property("item").value<QQuickItem*>();
   media->property("open").value<QJSValue>().call();
+  // The keyboard lock as the table hands it to a widget: it would close first.
+  QVariant lock;
+  ASSERT_TRUE(QMetaObject::invokeMethod(body, "value", Q_RETURN_ARG(QVariant, lock), Q_ARG(QVariant, "lockKeyboard")));
+  lock.value<QJSValue>().call();
   EXPECT_TRUE(controller.isOpen());
   EXPECT_EQ(controller.activeView(), "home");
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -27,6 +29,7 @@
 #include "media/NowPlayingManager.h"
 #include "notch/NotchController.h"
 #include "notch/NotchRootView.h"
+#include "notch/NotchRootViewPopup.h"
 #include "notch/panel/PanelBody.h"
 #include "notch/sides/SidesActivity.h"
 #include "productivity/PomodoroManager.h"
@@ -541,6 +544,36 @@ TEST_F(ScreenFixture, EveryPageGetsOnlyTheInputsItsViewDeclares) {
     controller->setActiveView(page);
     settle();
   }
+}
+
+// A secondary click on a home slot opens that slot's menu, not the panel's;
+// elsewhere on the panel the panel's menu opens.
+TEST_F(ScreenFixture, SecondaryClickOnAHomeSlotOpensItsOwnMenu) {
+  controller->setIsOpen(true);
+  settle();
+  const auto menus = [] {
+    QStringList out;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+      if (qobject_cast<NotchRootViewPopup*>(w) && w->isVisible()) out << (w->objectName().isEmpty() ? "panel" : w->objectName());
+    return out;
+  };
+  const auto closeMenus = [] {
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+      if (qobject_cast<NotchRootViewPopup*>(w)) w->close();
+  };
+  QQuickItem* slot = test::onlyNamed(rootItem, QStringLiteral("slot1"));
+  ASSERT_TRUE(slot);
+  QTest::mouseClick(window.get(), Qt::RightButton, {}, slot->mapToScene({slot->width() / 2, 60}).toPoint());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return menus() == QStringList{"slotMenu"}; }, test::kPatienceMs))
+      << menus().join(", ").toStdString();
+  closeMenus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menus().isEmpty(); }, test::kPatienceMs));
+
+  // The header row beside the title belongs to the panel.
+  QTest::mouseClick(window.get(), Qt::RightButton, {}, slot->mapToScene({slot->width() / 2, -25}).toPoint());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return menus() == QStringList{"panel"}; }, test::kPatienceMs))
+      << menus().join(", ").toStdString();
+  closeMenus();
 }
 
 TEST_F(ScreenFixture, ClosedFormsAndOpenPanel) {
