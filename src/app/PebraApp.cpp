@@ -3,12 +3,11 @@
 #include <QCoreApplication>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QTimer>
 
 #include "app/AppDelegate.h"
 #include "core/UserDefaults.h"
+#include "notch/surface/Rendering.h"
 #include "platform/AdapterProcess.h"
 #include "platform/SingleInstance.h"
 #include "settings/AppSettings.h"
@@ -56,12 +55,10 @@ int PebraApp::run(int argc, char** argv) {
   QGuiApplication::setApplicationName(QStringLiteral("Pebra"));
   QGuiApplication::setOrganizationName(QStringLiteral("Pebra"));
   QGuiApplication::setDesktopFileName(QStringLiteral("pebra"));
-  // The notch redraws small regions (waveform, timers) many times a second;
-  // the software scene graph repaints only what changed, where a GL surface
-  // repaints the whole 520-pt band each frame. QT_QUICK_BACKEND overrides.
-  if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   // A QApplication, for the tray's icons where the desktop embeds them.
   QApplication app(argc, argv);
+  // The scene graph (QT_QUICK_BACKEND overrides), before the first window.
+  Rendering::setUp();
   QGuiApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
 
   platform::SingleInstance& instance = platform::Instances::get();

@@ -1,6 +1,6 @@
 import QtQuick
-import Pebra.Notch.Blocks
 import Pebra.Notch.Panel
+import Pebra.Notch.Surface
 
 // One form the notch can take, filling the outline: it comes and goes with
 // the form's transition and hosts the form's view while it is shown or
@@ -25,7 +25,6 @@ Item {
     default property alias extra: act.data
 
     readonly property var easeOut: [0, 0, 0.58, 1, 1, 1]
-    readonly property var spring: Springs.params(springResponse, springDamping)
 
     opacity: 0
     visible: opacity > 0
@@ -42,15 +41,20 @@ Item {
         inputs: act.inputs
     }
 
-    ParallelAnimation {
+    // The live forms grow in: scale from 0.85 and opacity from 0 together,
+    // until the edges stay within half a point and the opacity within half
+    // a step of 255.
+    SpringValue {
         id: liveIn
-        SpringAnimation {
-            target: act; property: "scale"; from: 0.85; to: 1
-            spring: act.spring.spring; damping: act.spring.damping; mass: act.spring.mass; epsilon: 0.002
-        }
-        SpringAnimation {
-            target: act; property: "opacity"; from: 0; to: 1
-            spring: act.spring.spring; damping: act.spring.damping; mass: act.spring.mass; epsilon: 0.002
+        to: 1
+        response: act.springResponse
+        dampingFraction: act.springDamping
+        tolerance: Math.min(0.5 / (0.15 * Math.max(1, Math.hypot(act.width / 2, act.height))), 0.5 / 255)
+        onValueChanged: {
+            if (running) {
+                act.scale = value === 1 ? 1 : 0.85 + 0.15 * value
+                act.opacity = value
+            }
         }
     }
 
@@ -74,7 +78,9 @@ Item {
         fadeOut.stop()
         if (live) {
             fadeIn.stop()
-            liveIn.restart()
+            act.scale = 0.85
+            act.opacity = 0
+            liveIn.start(0)
         } else {
             liveIn.stop()
             opacity = 0

@@ -20,37 +20,36 @@ Item {
     readonly property real w: form.closedWidth
     readonly property real h: form.closedHeight
 
-    // The outline's animated parameters follow the form together.
-    property real formWidth: form.panelWidth
-    property real formHeight: form.outlineHeight
-    property real formTopRadius: form.topRadius
-    property real formBottomRadius: form.panelBottomRadius
-    property real formBarWidth: form.barWidth
-    property real formBarHeight: form.barHeight
+    // The outline's animated parameters follow the form together; each
+    // motion ends once it stays within half a point of its target.
+    readonly property real formWidth: widthSpring.value
+    readonly property real formHeight: heightSpring.value
+    readonly property real formTopRadius: topRadiusSpring.value
+    readonly property real formBottomRadius: bottomRadiusSpring.value
+    readonly property real formBarWidth: barWidthSpring.value
+    readonly property real formBarHeight: barHeightSpring.value
 
-    SpringBehavior on formWidth {
-        enabled: root.form.animated
-        response: root.form.springResponse; dampingFraction: root.form.springDamping; epsilon: 0.1
+    component FormSpring: SpringValue {
+        animated: root.form.animated
+        response: root.form.springResponse
+        dampingFraction: root.form.springDamping
     }
-    SpringBehavior on formHeight {
-        enabled: root.form.animated
-        response: root.form.springResponse; dampingFraction: root.form.springDamping; epsilon: 0.1
-    }
-    SpringBehavior on formTopRadius {
-        enabled: root.form.animated
-        response: root.form.springResponse; dampingFraction: root.form.springDamping; epsilon: 0.02
-    }
-    SpringBehavior on formBottomRadius {
-        enabled: root.form.animated
-        response: root.form.springResponse; dampingFraction: root.form.springDamping; epsilon: 0.02
-    }
-    SpringBehavior on formBarWidth {
-        enabled: root.form.animated
-        response: root.form.springResponse; dampingFraction: root.form.springDamping; epsilon: 0.1
-    }
-    SpringBehavior on formBarHeight {
-        enabled: root.form.animated
-        response: root.form.springResponse; dampingFraction: root.form.springDamping; epsilon: 0.05
+    FormSpring { id: widthSpring; to: root.form.panelWidth }
+    FormSpring { id: heightSpring; to: root.form.outlineHeight }
+    FormSpring { id: topRadiusSpring; to: root.form.topRadius }
+    FormSpring { id: bottomRadiusSpring; to: root.form.panelBottomRadius }
+    FormSpring { id: barWidthSpring; to: root.form.barWidth }
+    FormSpring { id: barHeightSpring; to: root.form.barHeight }
+
+    // Whether the latest change of form kept the panel open.
+    property bool stayedOpen: false
+    property bool wasOpen: false
+    Connections {
+        target: root.form
+        function onChanged() {
+            root.stayedOpen = root.wasOpen && root.form.isOpen
+            root.wasOpen = root.form.isOpen
+        }
     }
 
     // The waveform's colour: the colour settings applied to the artwork's.
@@ -70,37 +69,61 @@ Item {
         view.updateColor()
     }
 
-    Item {
-        id: notch
-        objectName: "notch"
-        x: (root.width - width) / 2
-        y: 0
-        width: root.formWidth
-        height: root.formHeight
+    // Where the outline lies: hanging from the top edge in the middle.
+    readonly property rect outlineRect: Qt.rect((width - formWidth) / 2, 0, formWidth, formHeight)
 
-        NotchShapeItem {
-            id: outline
-            objectName: "outline"
-            anchors.fill: parent
-            shape: NotchShapeItem.OpenPanel
-            topRadius: root.formTopRadius
-            panelBottomRadius: root.formBottomRadius
-            barWidth: root.formBarWidth
-            barHeight: root.formBarHeight
-            outer: root.form.outer
-            inner: root.form.inner
-            shapesWindow: true
+    NotchShapeItem {
+        id: outline
+        objectName: "outline"
+        anchors.fill: parent
+        outlineRect: root.outlineRect
+        shape: NotchShapeItem.OpenPanel
+        topRadius: root.formTopRadius
+        panelBottomRadius: root.formBottomRadius
+        barWidth: root.formBarWidth
+        barHeight: root.formBarHeight
+        outer: root.form.outer
+        inner: root.form.inner
+        shapesWindow: true
+    }
+
+    // An activity framed to the form's size, centred below the top edge: a
+    // shown one takes the size as the form changes, one fading out keeps
+    // the size it had. The size does not follow the outline's motion.
+    component FormActivity: NotchActivity {
+        x: (root.width - width) / 2
+        function takeForm() {
+            if (shown) {
+                width = root.form.panelWidth
+                height = root.form.outlineHeight
+            }
         }
+        readonly property size formSize: Qt.size(root.form.panelWidth, root.form.outlineHeight)
+        onFormSizeChanged: Qt.callLater(takeForm)
+        onShownChanged: Qt.callLater(takeForm)
+        Component.onCompleted: takeForm()
+    }
+
+    // The content over the outline, clipped to the outline's rectangle. In
+    // a window whose shape is the outline the window clips it; then it
+    // stays still, so nothing in it is drawn again as the outline moves.
+    Item {
+        id: clipper
+        readonly property bool clips: !outline.windowClips
+        x: clips ? root.outlineRect.x : 0
+        width: clips ? root.outlineRect.width : root.width
+        height: clips ? root.outlineRect.height : root.height
+        clip: clips
 
         Item {
             id: layer
-            anchors.fill: parent
-            clip: true
+            x: -clipper.x
+            width: root.width
+            height: root.height
 
             // The drop-actions page.
-            NotchActivity {
+            FormActivity {
                 id: dropActions
-                anchors.fill: parent
                 live: false
                 shown: root.form.content === "dropActions"
                 springResponse: root.form.springResponse
@@ -112,9 +135,8 @@ Item {
             }
 
             // The snap page.
-            NotchActivity {
+            FormActivity {
                 id: snapPage
-                anchors.fill: parent
                 live: false
                 shown: root.form.content === "snap"
                 springResponse: root.form.springResponse
@@ -127,9 +149,8 @@ Item {
             }
 
             // The open panel.
-            NotchActivity {
+            FormActivity {
                 id: openPanel
-                anchors.fill: parent
                 live: false
                 shown: root.form.content === "openPanel"
                 springResponse: root.form.springResponse
@@ -145,9 +166,8 @@ Item {
             }
 
             // The volume or brightness indicator.
-            NotchActivity {
+            FormActivity {
                 id: hud
-                anchors.fill: parent
                 shown: root.form.content === "hud"
                 springResponse: root.form.springResponse
                 springDamping: root.form.springDamping
@@ -158,9 +178,8 @@ Item {
             }
 
             // The alert: a tap anywhere on it opens the panel.
-            NotchActivity {
+            FormActivity {
                 id: alert
-                anchors.fill: parent
                 shown: root.form.content === "alert"
                 springResponse: root.form.springResponse
                 springDamping: root.form.springDamping
@@ -183,9 +202,8 @@ Item {
             }
 
             // The focus timer.
-            NotchActivity {
+            FormActivity {
                 id: focus
-                anchors.fill: parent
                 shown: root.form.content === "focusTimer"
                 springResponse: root.form.springResponse
                 springDamping: root.form.springDamping
@@ -203,9 +221,8 @@ Item {
             }
 
             // The countdown, with the playing track when one plays.
-            NotchActivity {
+            FormActivity {
                 id: countdown
-                anchors.fill: parent
                 shown: root.form.content === "countdown"
                 springResponse: root.form.springResponse
                 springDamping: root.form.springDamping
@@ -217,9 +234,8 @@ Item {
             }
 
             // The playing track.
-            NotchActivity {
+            FormActivity {
                 id: media
-                anchors.fill: parent
                 shown: root.form.content === "media"
                 springResponse: root.form.springResponse
                 springDamping: root.form.springDamping
@@ -233,9 +249,8 @@ Item {
             }
 
             // The side items.
-            NotchActivity {
+            FormActivity {
                 id: sides
-                anchors.fill: parent
                 shown: root.form.content === "sides"
                 springResponse: root.form.springResponse
                 springDamping: root.form.springDamping
@@ -250,13 +265,24 @@ Item {
                            notchWidth: root.w, closedHeight: root.h })
             }
 
-            // The bottom bar, centred on the panel's lower edge.
+            // The bottom bar, centred on the panel's lower edge: it comes and
+            // goes at the edge of its form (kept while it fades out), and
+            // follows the outline's edge while the panel stays open.
             NotchActivity {
                 id: bar
                 live: false
-                width: parent.width
+                property real edge: 0
+                function takeEdge() {
+                    if (shown)
+                        edge = root.form.outlineHeight
+                }
+                readonly property real formHeight: root.form.outlineHeight
+                onFormHeightChanged: Qt.callLater(takeEdge)
+                onShownChanged: Qt.callLater(takeEdge)
+                Component.onCompleted: takeEdge()
+                y: (root.stayedOpen ? root.outlineRect.height : edge) - height
+                width: root.width
                 height: 2 * root.form.barProtrude
-                anchors.bottom: parent.bottom
                 shown: root.form.hasBar
                 source: PanelRoutes.source("BottomRow")
                 inputs: ({ controller: root.view.controller, buttons: root.settings.bottomButtons })

@@ -90,6 +90,81 @@ TEST_F(NotchWindowFixture, InputShapeIsTheDrawnRegionOnlyWhileTakingThePointer) 
   EXPECT_EQ(fake->bounding.value(&w), panel);
 }
 
+// Each shape goes to X only when it changed: a drawn region that changes
+// every frame costs one bounding shape per frame, and an input shape only
+// while the window takes the pointer.
+TEST_F(NotchWindowFixture, SetsEachShapeOnlyWhenItChanged) {
+  NotchWindow w(platform::SystemScreens::get().screens()[0]);
+  const int bounding0 = fake->boundingSets.value(&w), input0 = fake->inputSets.value(&w);
+  for (int width = 180; width < 200; width += 2) w.setDrawnRegion(QRegion(QRect(666, 0, width, 24)));
+  EXPECT_EQ(fake->boundingSets.value(&w) - bounding0, 10);
+  EXPECT_EQ(fake->inputSets.value(&w), input0);  // stays empty while click-through
+  w.setDrawnRegion(QRegion(QRect(666, 0, 198, 24)));
+  EXPECT_EQ(fake->boundingSets.value(&w) - bounding0, 10);
+
+  w.setIgnoresMouseEvents(false);
+  EXPECT_EQ(fake->boundingSets.value(&w) - bounding0, 10);
+  EXPECT_EQ(fake->inputSets.value(&w), input0 + 1);
+  w.setDrawnRegion(QRegion(QRect(296, 0, 920, 324)));
+  EXPECT_EQ(fake->boundingSets.value(&w) - bounding0, 11);
+  EXPECT_EQ(fake->inputSets.value(&w), input0 + 2);
+  EXPECT_EQ(fake->input.value(&w), QRegion(QRect(296, 0, 920, 324)));
+}
+
+// In an opaque window the black background inside the bounding shape is the
+// outline: the shape item draws nothing and tells the content the window
+// clips it. Drawn anywhere else it paints.
+TEST_F(NotchWindowFixture, OutlineDrawsOnlyWhereTheWindowShapeDoesNotShowIt) {
+  for (const bool composited : {false, true}) {
+    SCOPED_TRACE(composited ? "composited" : "opaque");
+    fake->composited = composited;
+    NotchWindow w(platform::SystemScreens::get().screens()[0]);
+    QQmlEngine engine;
+    ASSERT_TRUE(w.load(engine, pebra::qmlFile("notch/surface", "NotchWindowContent"),
+                       {{"closedRect", w.closedNotchRect()}}));
+    auto* shape = w.rootItem()->findChild<NotchShapeItem*>();
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->windowClips(), !composited);
+    EXPECT_EQ(bool(shape->flags() & QQuickItem::ItemHasContents), composited);
+  }
+  // Outside a notch window, and in one without shaping it.
+  QQuickWindow plain;
+  NotchShapeItem item(plain.contentItem());
+  item.setShapesWindow(true);
+  EXPECT_FALSE(item.windowClips());
+  EXPECT_TRUE(item.flags() & QQuickItem::ItemHasContents);
+  fake->composited = false;
+  NotchWindow w(platform::SystemScreens::get().screens()[0]);
+  NotchShapeItem unshaping(w.contentItem());
+  EXPECT_FALSE(unshaping.windowClips());
+  unshaping.setShapesWindow(true);
+  EXPECT_TRUE(unshaping.windowClips());
+  unshaping.setShapesWindow(false);
+  EXPECT_FALSE(unshaping.windowClips());
+  EXPECT_TRUE(unshaping.flags() & QQuickItem::ItemHasContents);
+}
+
+// The outline can move inside a still item: the window's shape follows the
+// rectangle, and the item itself keeps its geometry.
+TEST_F(NotchWindowFixture, OutlineRectMovesTheShapeInsideAStillItem) {
+  NotchWindow w(platform::SystemScreens::get().screens()[0]);
+  NotchShapeItem item(w.contentItem());
+  item.setSize(QSizeF(1512, 520));
+  item.setTopRadius(10);
+  item.setPanelBottomRadius(10);
+  item.setShapesWindow(true);
+  EXPECT_EQ(item.outlineRect(), QRectF(0, 0, 1512, 520));  // the bounds until set
+  const QRectF rects[] = {QRectF(666, 0, 180, 24), QRectF(500, 0, 512, 200), QRectF(296, 0, 920, 324)};
+  for (const QRectF& r : rects) {
+    item.setOutlineRect(r);
+    const QRegion expected = filledRegion(OpenPanelShape{0, 0, 10, 10, 0, 0}.path(r));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fake->bounding.value(&w) == expected; }, test::kPatienceMs));
+    EXPECT_EQ(QRectF(item.position(), item.size()), QRectF(0, 0, 1512, 520));
+  }
+  item.resetOutlineRect();
+  EXPECT_EQ(item.outlineRect(), QRectF(0, 0, 1512, 520));
+}
+
 TEST_F(NotchWindowFixture, TranslucentWindowKeepsAPixelForSoftEdges) {
   fake->composited = true;
   NotchWindow w(platform::SystemScreens::get().screens()[0]);

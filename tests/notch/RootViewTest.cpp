@@ -11,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -672,6 +673,80 @@ int pixelsOf(const QImage& img, const QRect& r, int channel) {
       if (v[channel] > 120 && v[(channel + 1) % 3] < 60 && v[(channel + 2) % 3] < 60) ++n;
     }
   return n;
+}
+
+// The notch's forms: the slots that host a view, with their placement.
+QList<QQuickItem*> formsOf(QQuickItem* root) {
+  QList<QQuickItem*> out;
+  const QMetaObject* m = root->metaObject();
+  if (m->indexOfProperty("shown") >= 0 && m->indexOfProperty("placement") >= 0) out << root;
+  for (QQuickItem* c : root->childItems()) out += formsOf(c);
+  return out;
+}
+
+// The views are laid out once, at the size of their form: while the
+// outline springs open or shut they stay still on the screen, a form that
+// fades out keeps the size it had, and the bottom bar comes and goes at
+// its own edge.
+TEST_F(ScreenFixture, ViewsStayStillWhileTheOutlineMoves) {
+  settings->setSideLeft(SideItem::clock);
+  settle();
+  // Where a form is laid out on the screen (its own grow-in scale aside).
+  const auto frame = [](QQuickItem* f) {
+    return f->parentItem()->mapRectToScene(QRectF(f->position(), f->size())).toAlignedRect();
+  };
+  const QList<QQuickItem*> forms = formsOf(rootItem);
+  const auto shown = [&](bool bar) -> QQuickItem* {
+    for (QQuickItem* f : forms)
+      if (f->property("shown").toBool() && (f->property("placement").toString() == "center") == bar) return f;
+    return nullptr;
+  };
+  QQuickItem* sides = shown(false);
+  ASSERT_TRUE(sides);
+  EXPECT_EQ(frame(sides), QRect(600 - 168, 0, 336, 24));
+  // Grown in exactly, once its spring has ended.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sides->scale() == 1 && sides->opacity() == 1; }, test::kPatienceMs))
+      << sides->scale() << " " << sides->opacity();
+
+  struct Seen {
+    QSet<QRect> panel, sides, bar;
+    QSet<double> widths;
+  };
+  const auto watch = [&, frame](Seen& seen, QQuickItem* panel, QQuickItem* bar, double width, double height) {
+    return QTest::qWaitFor(
+        [&] {
+          if (panel->opacity() > 0) seen.panel << frame(panel);
+          if (sides->opacity() > 0) seen.sides << frame(sides);
+          if (bar->opacity() > 0) seen.bar << frame(bar);
+          seen.widths << rootItem->property("formWidth").toDouble();
+          return rootItem->property("formWidth").toDouble() == width &&
+                 rootItem->property("formHeight").toDouble() == height && panel->opacity() == (width > 900) &&
+                 sides->opacity() == (width < 900);
+        },
+        test::kPatienceMs);
+  };
+
+  controller->setIsOpen(true);
+  QQuickItem* panel = shown(false);
+  QQuickItem* bar = shown(true);
+  ASSERT_TRUE(panel && bar && panel != sides);
+  Seen opening;
+  ASSERT_TRUE(watch(opening, panel, bar, 920, 324));
+  EXPECT_GT(opening.widths.size(), 5) << "the outline did not move over several frames";
+  EXPECT_EQ(opening.panel, QSet<QRect>{QRect(140, 0, 920, 324)});
+  EXPECT_EQ(opening.sides, QSet<QRect>{QRect(432, 0, 336, 24)});
+  EXPECT_EQ(opening.bar, QSet<QRect>{QRect(0, 324 - 64, 1200, 64)});
+
+  controller->close();
+  Seen closing;
+  ASSERT_TRUE(watch(closing, panel, bar, 336, 24));
+  EXPECT_GT(closing.widths.size(), 5);
+  EXPECT_EQ(closing.panel, QSet<QRect>{QRect(140, 0, 920, 324)});
+  EXPECT_EQ(closing.sides, QSet<QRect>{QRect(432, 0, 336, 24)});
+  EXPECT_EQ(closing.bar, QSet<QRect>{QRect(0, 324 - 64, 1200, 64)});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sides->scale() == 1 && sides->opacity() == 1; }, test::kPatienceMs))
+      << sides->scale() << " " << sides->opacity();
+  settle();
 }
 
 TEST_F(ScreenFixture, MediaHeaderShowsThePlayingApplication) {

@@ -10,8 +10,10 @@
 #include <cmath>
 
 #include "notch/blocks/Springs.h"
+#include "support/FrameDriver.h"
 
 using pebra::Springs;
+using pebra::test::FrameDriver;
 
 namespace {
 
@@ -112,23 +114,6 @@ TEST(Springs, QmlParamsCarryTheSameValues) {
   EXPECT_DOUBLE_EQ(m.value("stiffness").toDouble(), p.stiffness);
   EXPECT_DOUBLE_EQ(m.value("dampingCoefficient").toDouble(), p.dampingCoefficient);
 }
-
-namespace {
-
-// Drives every Qt animation by hand, one frame at a time.
-class FrameDriver : public QAnimationDriver {
- public:
-  qint64 elapsed() const override { return m_ms; }
-  void frame(int ms) {
-    m_ms += ms;
-    advance();
-  }
-
- private:
-  qint64 m_ms = 0;
-};
-
-}  // namespace
 
 // Checks the model above against Qt's own SpringAnimation, through the
 // SpringBehavior component that views use.

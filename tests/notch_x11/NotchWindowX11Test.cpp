@@ -19,6 +19,7 @@
 
 #include "core/Qml.h"
 #include "notch/surface/NotchGeometry.h"
+#include "notch/surface/NotchShapeItem.h"
 #include "notch/surface/NotchWindow.h"
 #include "platform/Screens.h"
 #include "support/PebraUnderX.h"
@@ -363,6 +364,42 @@ TEST_F(NotchWindowScene, ShowsOnlyTheNotchAndLetsClicksThrough) {
   client->click({100, 300});
   EXPECT_EQ(client->presses(1), QList<xcb_window_t>{desktop});
   EXPECT_EQ(presses.presses, 1);
+
+  // The outline grows over content drawn before, outside the old shape: X
+  // shows the window over the new part, and the window hands X what is
+  // there, white on the left and at the bottom, black elsewhere.
+  bool drawn = false;
+  QObject::connect(&w, &QQuickWindow::frameSwapped, &w, [&] { drawn = true; });
+  QQmlComponent patch(&engine);
+  patch.setData("import QtQuick\nRectangle { color: \"white\" }", QUrl("qrc:/test/Patch.qml"));
+  std::unique_ptr<QObject> left(patch.create()), bottom(patch.create());
+  for (auto [o, r] : {std::pair{left.get(), QRectF(580, 60, 40, 40)}, std::pair{bottom.get(), QRectF(736, 100, 40, 15)}}) {
+    auto* item = qobject_cast<QQuickItem*>(o);
+    ASSERT_TRUE(item) << patch.errorString().toStdString();
+    item->setParentItem(w.rootItem());
+    item->setPosition(r.topLeft());
+    item->setSize(r.size());
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return drawn; }, kPatienceMs));  // drawn while outside the shape
+  auto* shape = w.rootItem()->findChild<NotchShapeItem*>();
+  ASSERT_TRUE(shape);
+  shape->setOutlineRect(QRectF(-110, 0, 400, 120));  // 556 … 955, down to 120
+  QImage grown;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        grown = client->screenshot();
+        return client->boundingExtents(win) == QRect(556, 0, 400, 120) &&
+               (grown.pixel(600, 80) | 0xFF000000) == 0xFFFFFFFF &&
+               (grown.pixel(756, 108) | 0xFF000000) == 0xFFFFFFFF && blackAt(grown, {900, 60}) &&
+               desktopAt(grown, {540, 100});
+      },
+      kPatienceMs))
+      << "the grown part was not drawn";
+  EXPECT_TRUE(pebra::test::saveShot(grown, QStringLiteral("notch-window-grown-%1.png").arg(variant)));
+  left.reset();
+  bottom.reset();
+  shape->resetOutlineRect();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client->boundingExtents(win) == QRect(666, 0, 180, 24); }, kPatienceMs));
 
   // Above normal windows: one mapped later under the notch stays below it.
   if (variant == "openbox") {

@@ -6,13 +6,20 @@
 
 namespace pebra::test {
 
-// Records the hints and shapes each window was given.
+// Records the hints and shapes each window was given, and how often each
+// shape was set.
 class FakeWindowShaper : public platform::WindowShaper {
  public:
   explicit FakeWindowShaper(bool compositing = false) : composited(compositing) {}
   void setPanelHints(QWindow& w) override { ++hints[&w]; }
-  void setBoundingShape(QWindow& w, const QRegion& r) override { bounding[&w] = r; }
-  void setInputShape(QWindow& w, const QRegion& r) override { input[&w] = r; }
+  void setBoundingShape(QWindow& w, const QRegion& r) override {
+    bounding[&w] = r;
+    ++boundingSets[&w];
+  }
+  void setInputShape(QWindow& w, const QRegion& r) override {
+    input[&w] = r;
+    ++inputSets[&w];
+  }
   void setBackground(QWindow& w, const QColor& c) override { background[&w] = c; }
   bool compositing() const override { return composited; }
 
@@ -20,6 +27,8 @@ class FakeWindowShaper : public platform::WindowShaper {
   QHash<const QWindow*, int> hints;
   QHash<const QWindow*, QRegion> bounding;
   QHash<const QWindow*, QRegion> input;
+  QHash<const QWindow*, int> boundingSets;
+  QHash<const QWindow*, int> inputSets;
   QHash<const QWindow*, QColor> background;
 };
 

@@ -21,13 +21,14 @@ pids+=("$(cat "$tmp/buspid")")
 mkdir -p "$tmp"/{home,config,data,cache,runtime}
 chmod 700 "$tmp/runtime"
 
-# Starts the built program in the background on the private session; sets
-# `pebra` to its pid.
+# Starts the built program in the background on the private session, its
+# output into the file given second (none by default); sets `pebra` to its
+# pid.
 start_pebra() {
-  local build="$1"
+  local build="$1" out="${2:-/dev/null}"
   HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" XDG_CACHE_HOME="$tmp/cache" \
     XDG_RUNTIME_DIR="$tmp/runtime" DBUS_SESSION_BUS_ADDRESS="$bus" DBUS_SYSTEM_BUS_ADDRESS="$bus" \
-    QT_QPA_PLATFORM=xcb "$build/src/pebra" >/dev/null 2>&1 &
+    QT_QPA_PLATFORM=xcb "$build/src/pebra" >"$out" 2>&1 &
   pebra=$!
   pids+=("$pebra")
 }

@@ -33,12 +33,36 @@ void NotchShapeItem::setBarHeight(qreal v) { setReal(m_barHeight, v); }
 void NotchShapeItem::setOuter(qreal v) { setReal(m_outer, v); }
 void NotchShapeItem::setInner(qreal v) { setReal(m_inner, v); }
 
+void NotchShapeItem::setOutlineRect(const QRectF& r) {
+  if (m_hasOutlineRect && r == m_outlineRect) return;
+  m_outlineRect = r;
+  m_hasOutlineRect = true;
+  changed();
+}
+
+void NotchShapeItem::resetOutlineRect() {
+  if (!m_hasOutlineRect) return;
+  m_hasOutlineRect = false;
+  changed();
+}
+
 void NotchShapeItem::setShapesWindow(bool v) {
   if (m_shapesWindow == v) return;
   m_shapesWindow = v;
   emit shapesWindowChanged();
   watchAncestors();
+  updateWindowClips();
   scheduleRegion();
+}
+
+void NotchShapeItem::updateWindowClips() {
+  const auto* w = qobject_cast<NotchWindow*>(window());
+  const bool clips = m_shapesWindow && w && !w->translucent();
+  if (clips == m_windowClips) return;
+  m_windowClips = clips;
+  setFlag(ItemHasContents, !clips);
+  if (!clips) update();
+  emit windowClipsChanged();
 }
 
 void NotchShapeItem::watchAncestors() {
@@ -54,12 +78,12 @@ void NotchShapeItem::watchAncestors() {
 
 void NotchShapeItem::changed() {
   emit shapeChanged();
-  update();
+  if (!m_windowClips) update();
   scheduleRegion();
 }
 
 QPainterPath NotchShapeItem::outline() const {
-  const QRectF r = boundingRect();
+  const QRectF r = outlineRect();
   if (m_shape == Notch) return NotchShape{m_topRadius, m_bottomRadius}.path(r);
   return OpenPanelShape{m_barWidth, m_barHeight, m_topRadius, m_panelBottomRadius, m_outer, m_inner}.path(r);
 }
@@ -71,12 +95,14 @@ void NotchShapeItem::paint(QPainter* painter) {
 
 void NotchShapeItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
   QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+  if (!m_hasOutlineRect && newGeometry.size() != oldGeometry.size()) emit shapeChanged();
   scheduleRegion();
 }
 
 void NotchShapeItem::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickPaintedItem::itemChange(change, value);
   if (change == ItemParentHasChanged) watchAncestors();
+  if (change == ItemSceneChange) updateWindowClips();
   if (change == ItemSceneChange || change == ItemVisibleHasChanged || change == ItemParentHasChanged)
     scheduleRegion();
 }

@@ -7,11 +7,16 @@
 
 namespace pebra {
 
-// Fills the notch outline black over the item's bounds: a NotchShape or an
-// OpenPanelShape from the properties. With shapesWindow set, the item's
+// Fills the notch outline black over the item's bounds, or over
+// `outlineRect` once that is set (moving the outline inside a still item
+// costs no frame where nothing is drawn): a NotchShape or an OpenPanelShape
+// from the properties. With shapesWindow set, the item's
 // outline is also the drawn region of its NotchWindow (its bounding shape,
 // and its input shape while it takes the pointer), following moves of the
-// item and its ancestors (translations only).
+// item and its ancestors (translations only). In an opaque NotchWindow the
+// window's black background inside that shape already is the outline: the
+// item then draws nothing, and `windowClips` tells the content above it
+// that nothing outside the outline shows.
 class NotchShapeItem : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
@@ -23,7 +28,9 @@ class NotchShapeItem : public QQuickPaintedItem {
   Q_PROPERTY(qreal barHeight READ barHeight WRITE setBarHeight NOTIFY shapeChanged)
   Q_PROPERTY(qreal outer READ outer WRITE setOuter NOTIFY shapeChanged)
   Q_PROPERTY(qreal inner READ inner WRITE setInner NOTIFY shapeChanged)
+  Q_PROPERTY(QRectF outlineRect READ outlineRect WRITE setOutlineRect RESET resetOutlineRect NOTIFY shapeChanged)
   Q_PROPERTY(bool shapesWindow READ shapesWindow WRITE setShapesWindow NOTIFY shapesWindowChanged)
+  Q_PROPERTY(bool windowClips READ windowClips NOTIFY windowClipsChanged)
 
  public:
   // Notch uses topRadius and bottomRadius; OpenPanel uses the others.
@@ -40,7 +47,10 @@ class NotchShapeItem : public QQuickPaintedItem {
   qreal barHeight() const { return m_barHeight; }
   qreal outer() const { return m_outer; }
   qreal inner() const { return m_inner; }
+  // In item coordinates; the item's bounds until set.
+  QRectF outlineRect() const { return m_hasOutlineRect ? m_outlineRect : boundingRect(); }
   bool shapesWindow() const { return m_shapesWindow; }
+  bool windowClips() const { return m_windowClips; }
 
   void setShape(Kind v);
   void setTopRadius(qreal v);
@@ -50,6 +60,8 @@ class NotchShapeItem : public QQuickPaintedItem {
   void setBarHeight(qreal v);
   void setOuter(qreal v);
   void setInner(qreal v);
+  void setOutlineRect(const QRectF& r);
+  void resetOutlineRect();
   void setShapesWindow(bool v);
 
   // The outline in item coordinates.
@@ -60,6 +72,7 @@ class NotchShapeItem : public QQuickPaintedItem {
  signals:
   void shapeChanged();
   void shapesWindowChanged();
+  void windowClipsChanged();
 
  protected:
   void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
@@ -71,6 +84,7 @@ class NotchShapeItem : public QQuickPaintedItem {
   void scheduleRegion();
   void pushRegion();
   void watchAncestors();
+  void updateWindowClips();
 
   Kind m_shape = OpenPanel;
   qreal m_topRadius = 0;
@@ -80,7 +94,10 @@ class NotchShapeItem : public QQuickPaintedItem {
   qreal m_barHeight = 0;
   qreal m_outer = 0;
   qreal m_inner = 0;
+  QRectF m_outlineRect;
+  bool m_hasOutlineRect = false;
   bool m_shapesWindow = false;
+  bool m_windowClips = false;
   bool m_regionPending = false;
   QList<QMetaObject::Connection> m_ancestorWatch;  // moves of any ancestor
 };

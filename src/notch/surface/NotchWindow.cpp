@@ -1,8 +1,15 @@
 #include "notch/surface/NotchWindow.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSGRectangleNode>
+#include <QScreen>
 #include <QSurfaceFormat>
+#include <QTimer>
+#include <cstdio>
 
 #include "notch/surface/NotchGeometry.h"
+#include "notch/surface/Rendering.h"
 #include "notch/surface/ScreenCoordinates.h"
 #include "platform/X11WindowShaper.h"
 
@@ -11,7 +18,89 @@ namespace pebra {
 namespace {
 constexpr Qt::WindowFlags kFlags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                                    Qt::NoDropShadowWindowHint | Qt::WindowDoesNotAcceptFocus;
+
+// PEBRA_FRAME_LOG=1: a line on standard error per frame drawn and per X
+// shape set, with the milliseconds since the first, for the measuring
+// scripts. Lines are written a quarter second after the latest, so the
+// log costs no write per frame.
+bool frameLog() {
+  static const bool on = qEnvironmentVariableIntValue("PEBRA_FRAME_LOG") == 1;
+  return on;
 }
+
+void logLine(const QByteArray& what) {
+  static QElapsedTimer clock;
+  static QByteArray pending;
+  static QTimer* flush = nullptr;
+  if (!clock.isValid()) clock.start();
+  if (!flush) {
+    flush = new QTimer(QCoreApplication::instance());
+    flush->setSingleShot(true);
+    flush->setInterval(250);
+    QObject::connect(flush, &QTimer::timeout, [] {
+      std::fwrite(pending.constData(), 1, size_t(pending.size()), stderr);
+      pending.clear();
+    });
+  }
+  pending += what;
+  pending += ' ';
+  pending += QByteArray::number(clock.elapsed());
+  pending += '\n';
+  flush->start();
+}
+
+// Transparent rectangles over the parts of the window X exposed again: a
+// change of their geometry makes the software scene graph draw just those
+// parts again and hand them to X, where a new exposure would draw the whole
+// window. A growing outline exposes a band on each side and one along its
+// bottom, so the exposed rectangles are covered in three groups.
+class RepaintPatches : public QQuickItem {
+ public:
+  explicit RepaintPatches(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
+    setAcceptedMouseButtons(Qt::NoButton);
+    setZ(1e9);
+  }
+
+  void cover(const QRegion& exposed) {
+    const int middle = int(width() / 2);
+    QRect groups[3];
+    for (const QRect& r : exposed) {
+      const int group = r.right() < middle ? 0 : r.left() > middle ? 1 : 2;
+      groups[group] |= r;
+    }
+    m_rects.clear();
+    for (const QRect& g : groups)
+      if (!g.isEmpty()) m_rects.append(g);
+    update();
+  }
+
+ protected:
+  QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override {
+    QSGNode* root = old ? old : new QSGNode;
+    while (root->childCount() < int(m_rects.size())) {
+      QSGRectangleNode* patch = window()->createRectangleNode();
+      patch->setColor(Qt::transparent);
+      root->appendChildNode(patch);
+    }
+    int i = 0;
+    for (QSGNode* n = root->firstChild(); n; n = n->nextSibling(), ++i)
+      static_cast<QSGRectangleNode*>(n)->setRect(i < int(m_rects.size()) ? QRectF(m_rects[i]) : QRectF());
+    return root;
+  }
+
+ private:
+  QList<QRect> m_rects;
+};
+
+const char* apiName(QSGRendererInterface::GraphicsApi api) {
+  switch (api) {
+    case QSGRendererInterface::Software: return "software";
+    case QSGRendererInterface::OpenGL: return "opengl";
+    default: return "other";
+  }
+}
+}  // namespace
 
 NotchWindow::NotchWindow(const platform::ScreenInfo& screen, QQuickItem* rootItem) : m_screen(screen) {
   auto& shaper = platform::WindowShaping::get();
@@ -38,6 +127,20 @@ NotchWindow::NotchWindow(const platform::ScreenInfo& screen, QQuickItem* rootIte
     if (!isActive()) setAcceptsFocus(false);
   });
 
+  if (FrameClock* clock = FrameClock::installed(); clock && QWindow::screen())
+    clock->setRefreshRate(QWindow::screen()->refreshRate());
+
+  if (frameLog()) {
+    connect(this, &QQuickWindow::frameSwapped, this, [this, first = true]() mutable {
+      if (first) {
+        first = false;
+        logLine(QByteArray("scenegraph ") + apiName(rendererInterface()->graphicsApi()));
+        logLine("refresh " + QByteArray::number(QWindow::screen() ? QWindow::screen()->refreshRate() : 0.0));
+      }
+      logLine("frame");
+    });
+  }
+
   if (rootItem) setRootItem(rootItem);
 }
 
@@ -60,7 +163,7 @@ void NotchWindow::setIgnoresMouseEvents(bool ignores) {
   emit ignoresMouseEventsChanged();
 }
 
-void NotchWindow::applyShapes() {
+void NotchWindow::applyShapes(bool again) {
   QRegion bounding = m_drawn;
   if (m_translucent && !m_drawn.isEmpty()) {
     // Room for the antialiased edge.
@@ -68,12 +171,22 @@ void NotchWindow::applyShapes() {
       bounding += m_drawn.translated(d);
     bounding &= QRegion(QRect(QPoint(0, 0), size()));
   }
-  platform::WindowShaping::get().setBoundingShape(*this, bounding);
-  applyInputShape();
+  if (again || !m_boundingSet || bounding != m_bounding) {
+    m_bounding = bounding;
+    m_boundingSet = true;
+    platform::WindowShaping::get().setBoundingShape(*this, bounding);
+    if (frameLog()) logLine("shape bounding");
+  }
+  applyInputShape(again);
 }
 
-void NotchWindow::applyInputShape() {
-  platform::WindowShaping::get().setInputShape(*this, m_ignoresMouse ? QRegion() : m_drawn);
+void NotchWindow::applyInputShape(bool again) {
+  const QRegion input = m_ignoresMouse ? QRegion() : m_drawn;
+  if (!again && m_inputSet && input == m_input) return;
+  m_input = input;
+  m_inputSet = true;
+  platform::WindowShaping::get().setInputShape(*this, input);
+  if (frameLog()) logLine("shape input");
 }
 
 void NotchWindow::showEvent(QShowEvent* e) {
@@ -84,12 +197,23 @@ void NotchWindow::showEvent(QShowEvent* e) {
 }
 
 void NotchWindow::exposeEvent(QExposeEvent* e) {
+  const bool again = m_exposed && isExposed() && !m_reshapeOnExpose;
+  m_exposed = isExposed();
+  if (again && rendererInterface() && rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+    if (!m_patches) m_patches = new RepaintPatches(contentItem());
+    m_patches->setSize(size());
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED  // the exposed region, which Qt 6 keeps for paint events
+    static_cast<RepaintPatches*>(m_patches.data())->cover(e->region());
+    QT_WARNING_POP
+    return;
+  }
   ClickThroughHostingView::exposeEvent(e);
   if (m_reshapeOnExpose && isExposed()) {
     // A window manager that frames the window learns the shapes from their
     // change notices, and it starts listening only when it takes the window.
     m_reshapeOnExpose = false;
-    applyShapes();
+    applyShapes(true);
   }
 }
 

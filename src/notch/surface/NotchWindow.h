@@ -59,17 +59,22 @@ class NotchWindow : public ClickThroughHostingView {
   void exposeEvent(QExposeEvent* e) override;
 
  private:
-  void applyShapes();
-  void applyInputShape();
+  // Sets the shapes that changed since they were last set, or both again.
+  void applyShapes(bool again = false);
+  void applyInputShape(bool again = false);
   void takeFocusFor(QQuickItem* item);
   void setAcceptsFocus(bool accepts);
 
   platform::ScreenInfo m_screen;
   QRectF m_closedLocal;
   QRegion m_drawn;
+  QRegion m_bounding, m_input;  // as last set
+  bool m_boundingSet = false, m_inputSet = false;
   bool m_ignoresMouse = true;
   bool m_translucent = false;
   bool m_reshapeOnExpose = false;
+  bool m_exposed = false;
+  QPointer<QQuickItem> m_patches;  // see RepaintPatches
   QMetaObject::Connection m_focusWatch[2];
 };
 
