@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QQuickItem>
 #include <QScreen>
 #include <QSslConfiguration>
 #include <QStandardPaths>
@@ -280,6 +281,15 @@ TEST(UploadDropScenario, DISABLED_Run) {
   ASSERT_TRUE(waitUntil([&] { return !app->controller().isOpen(); }, kPatienceMs));
   waitUntil([] { return false; }, 600);
   shoot("upload-saved.png");
+  // What the closed notch shows is the alert that replaced the first one.
+  QStringList shown;
+  std::function<void(QQuickItem*)> texts = [&](QQuickItem* item) {
+    if (item->isVisible() && item->property("text").toString().contains("Vistrel"))
+      shown << item->property("text").toString();
+    for (QQuickItem* child : item->childItems()) texts(child);
+  };
+  texts(app->window()->contentItem());
+  EXPECT_EQ(shown, QStringList{"Saved on Vistrel"});
   // Signed in from an earlier launch: the first request renews the session.
   EXPECT_EQ(server.count("POST /api/login"), 1);
   EXPECT_EQ(server.count("POST /api/files/u1/complete"), 1);

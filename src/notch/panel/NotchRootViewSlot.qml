@@ -21,12 +21,20 @@ Item {
             console.error(String(source) + " declares no input " + undeclared.join(", "))
     }
 
+    // A C++ value (a gadget) read off a property follows that property: the
+    // one the view holds already reads the new value and compares equal, so
+    // it is given again for the view's bindings to see the change.
+    function valueType(v) {
+        return typeof v === "object" && v !== null && !Array.isArray(v) && typeof v.objectName !== "string"
+               && Object.getPrototypeOf(v) !== Object.prototype
+    }
+
     function push() {
         const it = loader.item
         if (!it || !inputs)
             return
         for (const k in inputs) {
-            if (k in it && it[k] !== inputs[k])
+            if (k in it && (it[k] !== inputs[k] || valueType(inputs[k])))
                 it[k] = inputs[k]
         }
     }
