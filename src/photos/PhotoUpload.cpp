@@ -278,7 +278,15 @@ std::optional<QByteArray> PhotoUpload::uprightExif(const QByteArray& block) {
   exif_data_save_data(ed.get(), &saved, &length);
   std::unique_ptr<unsigned char, decltype(&std::free)> owner(saved, &std::free);
   if (!saved || length < 6 || length > unsigned(kSegmentLimit)) return std::nullopt;
-  return QByteArray(reinterpret_cast<const char*>(saved), qsizetype(length));
+  QByteArray out(reinterpret_cast<const char*>(saved), qsizetype(length));
+  // libexif can save entries it then cannot read back; such a block would
+  // go into the copy as EXIF that says nothing.
+  const Exif again = loadExif(out);
+  if (!again) return std::nullopt;
+  bool kept = false;
+  for (ExifContent* content : again->ifd) kept = kept || (content && content->count > 0);
+  if (!kept) return std::nullopt;
+  return out;
 }
 
 QByteArray PhotoUpload::withExif(const QByteArray& jpeg, const QByteArray& exif) {
