@@ -22,12 +22,25 @@ Item {
     property real padTop: 0
     property real padSide: 0
     readonly property bool active: shown || fadeOut.running
+    // A kept form builds its view when first shown and keeps it, hidden,
+    // while it is not shown: showing it again builds nothing. What the view
+    // samples follows its visibility.
+    property bool keep: false
+    property bool built: false
+    onActiveChanged: if (active && keep) built = true
+    readonly property bool hosting: active || built
     default property alias extra: act.data
 
     readonly property var easeOut: [0, 0, 0.58, 1, 1, 1]
 
     opacity: 0
     visible: opacity > 0
+    // Whether the outline around the form is still moving.
+    property bool outlineMoving: false
+    // While a fade runs or the outline still moves (and uncovers more of
+    // the form each frame), the content is drawn once into a layer and
+    // each frame only blends or copies that.
+    layer.enabled: !live && (fadeIn.running || fadeOut.running || (outlineMoving && opacity > 0))
     transformOrigin: Item.Top
 
     NotchRootViewSlot {
@@ -37,7 +50,7 @@ Item {
         width: act.placement === "fill" ? act.width : act.placement === "top" ? Math.max(0, act.width - 2 * act.padSide)
                                                                              : implicitWidth
         height: act.placement === "fill" ? act.height : implicitHeight
-        source: act.active ? act.source : ""
+        source: act.hosting ? act.source : ""
         inputs: act.inputs
     }
 

@@ -40,6 +40,9 @@ Item {
     FormSpring { id: bottomRadiusSpring; to: root.form.panelBottomRadius }
     FormSpring { id: barWidthSpring; to: root.form.barWidth }
     FormSpring { id: barHeightSpring; to: root.form.barHeight }
+    readonly property bool outlineMoving: widthSpring.running || heightSpring.running || topRadiusSpring.running
+                                          || bottomRadiusSpring.running || barWidthSpring.running
+                                          || barHeightSpring.running
 
     // Whether the latest change of form kept the panel open.
     property bool stayedOpen: false
@@ -92,6 +95,7 @@ Item {
     // the size it had. The size does not follow the outline's motion.
     component FormActivity: NotchActivity {
         x: (root.width - width) / 2
+        outlineMoving: root.outlineMoving
         function takeForm() {
             if (shown) {
                 width = root.form.panelWidth
@@ -152,12 +156,13 @@ Item {
             FormActivity {
                 id: openPanel
                 live: false
+                keep: true
                 shown: root.form.content === "openPanel"
                 springResponse: root.form.springResponse
                 springDamping: root.form.springDamping
                 Loader {
                     anchors.fill: parent
-                    active: openPanel.active
+                    active: openPanel.hosting
                     sourceComponent: NotchRootViewPanel {
                         view: root.view
                         onMenuRequested: (at) => root.openMenu(at)
@@ -271,6 +276,7 @@ Item {
             NotchActivity {
                 id: bar
                 live: false
+                keep: true
                 property real edge: 0
                 function takeEdge() {
                     if (shown)

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -16,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "alerts/BluetoothManager.h"
 #include "alerts/ManualClock.h"
@@ -545,6 +547,41 @@ TEST_F(ScreenFixture, EveryPageGetsOnlyTheInputsItsViewDeclares) {
     controller->setActiveView(page);
     settle();
   }
+}
+
+// The open panel is built when it first opens and kept while closed: hidden,
+// so nothing in it samples, and shown again without being built anew.
+TEST_F(ScreenFixture, TheOpenPanelIsBuiltOnceAndHiddenWhileClosed) {
+  const auto board = [&] { return rootItem->findChild<QQuickItem*>(QStringLiteral("homeBoard")); };
+  // Repeaters' items are not QObject children: walk the item tree.
+  const auto widgets = [&] {
+    QList<QQuickItem*> out;
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
+      if (i->objectName() == QLatin1String("widgetBody")) out << i;
+      for (QQuickItem* c : i->childItems()) walk(c);
+    };
+    walk(rootItem);
+    return out;
+  };
+  settings->setHomeWidgets({HomeWidget::day, HomeWidget::system, HomeWidget::clocks});
+  EXPECT_FALSE(board()) << "built before the panel ever opened";
+  controller->setIsOpen(true);
+  settle();
+  QPointer<QQuickItem> first = board();
+  ASSERT_TRUE(first);
+  ASSERT_FALSE(widgets().isEmpty());
+  for (QQuickItem* w : widgets()) EXPECT_TRUE(w->isVisible());
+
+  controller->close();
+  settle();
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(first->isVisible());
+  for (QQuickItem* w : widgets()) EXPECT_FALSE(w->isVisible()) << "a hidden widget still shows";
+
+  controller->setIsOpen(true);
+  settle();
+  EXPECT_EQ(board(), first.data()) << "the board was built again";
+  EXPECT_TRUE(first->isVisible());
 }
 
 // A secondary click on a home slot opens that slot's menu, not the panel's;

@@ -199,6 +199,7 @@ void NotchWindow::showEvent(QShowEvent* e) {
 void NotchWindow::exposeEvent(QExposeEvent* e) {
   const bool again = m_exposed && isExposed() && !m_reshapeOnExpose;
   m_exposed = isExposed();
+  if (frameLog()) logLine("expose");
   if (again && rendererInterface() && rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
     if (!m_patches) m_patches = new RepaintPatches(contentItem());
     m_patches->setSize(size());
