@@ -1,7 +1,6 @@
 #include "home/WidgetBody.h"
 
 #include <QFile>
-#include <QVariantList>
 #include <algorithm>
 #include <array>
 
@@ -67,10 +66,7 @@ WidgetBody::Route WidgetBody::route(HomeWidget kind) {
   r.view = QString::fromLatin1(row.view);
   const QUrl url = qmlFile(QString::fromLatin1(row.folder), r.view);
   if (QFile::exists(QLatin1Char(':') + url.path())) r.source = url;
-  for (const QString& pair : QString::fromLatin1(row.inputs).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-    const qsizetype eq = pair.indexOf(QLatin1Char('='));
-    r.inputs.append({pair.left(eq), pair.mid(eq + 1)});
-  }
+  r.inputs = viewInputs::parse(row.inputs);
   return r;
 }
 
@@ -82,10 +78,9 @@ QString WidgetBody::openPage(HomeWidget kind) {
 
 QVariantMap WidgetRoutes::route(const QString& kind) {
   const WidgetBody::Route r = WidgetBody::route(enumName::fromRaw<HomeWidget>(kind).value_or(HomeWidget::none));
-  QVariantList inputs;
-  for (const WidgetBody::Input& i : r.inputs)
-    inputs.append(QVariantMap{{QStringLiteral("name"), i.name}, {QStringLiteral("from"), i.from}});
-  return {{QStringLiteral("view"), r.view}, {QStringLiteral("source"), r.source}, {QStringLiteral("inputs"), inputs}};
+  return {{QStringLiteral("view"), r.view},
+          {QStringLiteral("source"), r.source},
+          {QStringLiteral("inputs"), viewInputs::toVariant(r.inputs)}};
 }
 
 }  // namespace pebra

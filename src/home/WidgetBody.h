@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "home/HomeWidget.h"
+#include "notch/panel/ViewInputs.h"
 
 namespace pebra {
 
@@ -23,11 +24,7 @@ namespace pebra {
 // (WidgetBody.qml) builds the widget with these inputs.
 class WidgetBody {
  public:
-  struct Input {
-    QString name;
-    QString from;
-    bool operator==(const Input&) const = default;
-  };
+  using Input = ViewInput;
   struct Route {
     QString view;  // empty for `none`
     QUrl source;   // empty when the view is not built (or for `none`)

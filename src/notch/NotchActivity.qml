@@ -11,8 +11,9 @@ Item {
     id: act
     property bool shown: false
     property bool live: true
-    property url source
-    property var inputs: ({})
+    // The view, a piece of PanelRoutes' table, and the scope its inputs are read over.
+    property string piece
+    property QtObject scope: null
     property real springResponse: 0.46
     property real springDamping: 0.8
     readonly property alias slot: slot
@@ -50,8 +51,9 @@ Item {
         width: act.placement === "fill" ? act.width : act.placement === "top" ? Math.max(0, act.width - 2 * act.padSide)
                                                                              : implicitWidth
         height: act.placement === "fill" ? act.height : implicitHeight
-        source: act.hosting ? act.source : ""
-        inputs: act.inputs
+        piece: act.piece
+        scope: act.scope
+        source: act.hosting && pieceRoute ? pieceRoute.source : ""
     }
 
     // The live forms grow in: scale from 0.85 and opacity from 0 together,

@@ -9,6 +9,7 @@
 #include "core/LanguageWatch.h"
 #include "core/Localization.h"
 #include "home/QuickTimer.h"
+#include "media/MediaPage.h"
 #include "media/NowPlayingManager.h"
 #include "notch/NotchController.h"
 #include "notch/strips/ActionRunner.h"
@@ -65,6 +66,7 @@ NotchRootView::NotchRootView(const Models& models, QSizeF closedSize, bool hasNo
   connect(m_settings, &AppSettings::showPomodoroControlsChanged, this, &NotchRootView::recompute);
   connect(m_settings, &AppSettings::bottomButtonsChanged, this, &NotchRootView::recompute);
   connect(m_settings, &AppSettings::homeRowsChanged, this, &NotchRootView::recompute);
+  connect(m_settings, &AppSettings::waveformStyleRawChanged, this, &NotchRootView::waveformStyleChanged);
   connect(&LanguageWatch::shared(), &LanguageWatch::changed, this, [this] {
     m_form->retitle();
     emit menuChanged();
@@ -84,6 +86,8 @@ SystemHUDManager* NotchRootView::hud() const { return m_hud; }
 NotchAlertCenter* NotchRootView::alerts() const { return m_alerts; }
 QuickTimer* NotchRootView::timer() const { return m_timer; }
 CalendarManager* NotchRootView::calendar() const { return m_sources.calendar; }
+
+QString NotchRootView::waveformStyle() const { return MediaPage::waveformStyle(m_settings->waveformStyleRaw()); }
 
 SystemStatsManager* NotchRootView::systemStats() const { return qobject_cast<SystemStatsManager*>(m_sources.stats); }
 

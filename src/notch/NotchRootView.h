@@ -72,6 +72,8 @@ class NotchRootView : public QObject {
 
   // The waveform's colour for the current artwork.
   Q_PROPERTY(QColor artworkColor READ artworkColor WRITE setArtworkColor NOTIFY artworkColorChanged)
+  // The live activity's waveform style: the stored one, "bars" for any but "equalizer".
+  Q_PROPERTY(QString waveformStyle READ waveformStyle NOTIFY waveformStyleChanged)
   // The entries of the open panel's context menu (see menu()).
   Q_PROPERTY(QVariantList menu READ menu NOTIFY menuChanged)
 
@@ -112,6 +114,7 @@ class NotchRootView : public QObject {
 
   QColor artworkColor() const { return m_artworkColor; }
   void setArtworkColor(const QColor& color);
+  QString waveformStyle() const;
 
   // The measured content height of the shown form.
   Q_INVOKABLE void contentMeasured(qreal height);
@@ -143,6 +146,7 @@ class NotchRootView : public QObject {
  signals:
   void menuChanged();
   void artworkColorChanged();
+  void waveformStyleChanged();
   void actionRequested(const pebra::NotchAction& action);
   // Work for pieces outside the notch, connected by the application.
   void lockKeyboardRequested();

@@ -56,7 +56,7 @@ Item {
     }
 
     // The waveform's colour: the colour settings applied to the artwork's.
-    WaveformTint { id: waveTint; settings: root.settings; artwork: root.view.artworkColor }
+    readonly property WaveformTint waveTint: WaveformTint { settings: root.settings; artwork: root.view.artworkColor }
 
     // What the shown content measures; the model keeps what matters.
     readonly property real measuredHeight: (form.content, form.panelHeight,
@@ -92,9 +92,11 @@ Item {
 
     // An activity framed to the form's size, centred below the top edge: a
     // shown one takes the size as the form changes, one fading out keeps
-    // the size it had. The size does not follow the outline's motion.
+    // the size it had. The size does not follow the outline's motion. Its
+    // inputs are read over the root: view, form, settings, waveTint.
     component FormActivity: NotchActivity {
         x: (root.width - width) / 2
+        scope: root
         outlineMoving: root.outlineMoving
         function takeForm() {
             if (shown) {
@@ -132,8 +134,7 @@ Item {
                 shown: root.form.content === "dropActions"
                 springResponse: root.form.springResponse
                 springDamping: root.form.springDamping
-                source: PanelRoutes.source("DropActionsContent")
-                inputs: ({ controller: root.view.dropActions })
+                piece: "DropActionsContent"
                 placement: "top"
                 padTop: root.form.dropActionsInsets.top
             }
@@ -145,8 +146,7 @@ Item {
                 shown: root.form.content === "snap"
                 springResponse: root.form.springResponse
                 springDamping: root.form.springDamping
-                source: PanelRoutes.source("SnapWindowView")
-                inputs: ({ snap: root.view.snap })
+                piece: "SnapWindowView"
                 placement: "top"
                 padTop: root.form.snapInsets.top
                 padSide: root.form.snapInsets.leading
@@ -176,10 +176,7 @@ Item {
                 shown: root.form.content === "hud"
                 springResponse: root.form.springResponse
                 springDamping: root.form.springDamping
-                source: PanelRoutes.source("HUDActivityView")
-                inputs: root.view.hud ? ({ kind: root.view.hud.kind, value: root.view.hud.value,
-                                           token: root.view.hud.pulse, hasNotch: root.form.hasNotch,
-                                           notchHeight: root.h }) : ({})
+                piece: "HUDActivityView"
             }
 
             // The alert: a tap anywhere on it opens the panel.
@@ -188,10 +185,7 @@ Item {
                 shown: root.form.content === "alert"
                 springResponse: root.form.springResponse
                 springDamping: root.form.springDamping
-                source: PanelRoutes.source("NotchAlertView")
-                inputs: root.view.alerts ? ({ alert: root.view.alerts.current, notchWidth: root.w,
-                                              hasNotch: root.form.hasNotch, notchHeight: root.h })
-                                         : ({})
+                piece: "NotchAlertView"
                 // The view's answer(kind, done) signal.
                 Connections {
                     target: alert.slot.item
@@ -212,11 +206,7 @@ Item {
                 shown: root.form.content === "focusTimer"
                 springResponse: root.form.springResponse
                 springDamping: root.form.springDamping
-                source: PanelRoutes.source("PomodoroActivityView")
-                inputs: ({ pomodoro: root.view.pomodoro, notchWidth: root.w,
-                           sideWidth: root.form.pomodoroSideWidth, notchHeight: root.h,
-                           showControls: root.settings.showPomodoroControls,
-                           edgePad: root.form.focusEdgePad, leftPad: root.form.focusLeftPad })
+                piece: "PomodoroActivityView"
                 // The view's expand() signal: the user asks for the panel.
                 Connections {
                     target: focus.slot.item
@@ -231,11 +221,7 @@ Item {
                 shown: root.form.content === "countdown"
                 springResponse: root.form.springResponse
                 springDamping: root.form.springDamping
-                source: PanelRoutes.source("TimerActivityView")
-                inputs: ({ end: root.view.timer ? root.view.timer.end : undefined,
-                           info: root.view.nowPlaying && root.view.nowPlaying.info.isPlaying
-                                 ? root.view.nowPlaying.info : null,
-                           notchWidth: root.w, notchHeight: root.h, timer: root.view.timer })
+                piece: "TimerActivityView"
             }
 
             // The playing track.
@@ -244,13 +230,7 @@ Item {
                 shown: root.form.content === "media"
                 springResponse: root.form.springResponse
                 springDamping: root.form.springDamping
-                source: PanelRoutes.source("LiveActivityView")
-                inputs: ({ info: root.view.nowPlaying ? root.view.nowPlaying.info : null,
-                           waveColor: waveTint.color,
-                           style: MediaPage.waveformStyle(root.settings.waveformStyleRaw),
-                           showWaveform: root.settings.showWaveform,
-                           notchWidth: root.w, sideWidth: root.form.mediaSideWidth, notchHeight: root.h,
-                           gap: root.form.mediaGap })
+                piece: "LiveActivityView"
             }
 
             // The side items.
@@ -259,15 +239,7 @@ Item {
                 shown: root.form.content === "sides"
                 springResponse: root.form.springResponse
                 springDamping: root.form.springDamping
-                source: PanelRoutes.source("SidesActivityView")
-                inputs: ({ leftItem: root.settings.sideLeft, rightItem: root.settings.sideRight,
-                           hasPower: root.view.alerts ? root.view.alerts.hasPower : false,
-                           powerPercent: root.view.alerts ? root.view.alerts.powerPercent : 0,
-                           powerPlugged: root.view.alerts ? root.view.alerts.powerPlugged : false,
-                           calendar: root.view.calendar,
-                           stats: root.view.systemStats,
-                           waterGoal: root.settings.waterGoal,
-                           notchWidth: root.w, closedHeight: root.h })
+                piece: "SidesActivityView"
             }
 
             // The bottom bar, centred on the panel's lower edge: it comes and
@@ -290,8 +262,8 @@ Item {
                 width: root.width
                 height: 2 * root.form.barProtrude
                 shown: root.form.hasBar
-                source: PanelRoutes.source("BottomRow")
-                inputs: ({ controller: root.view.controller, buttons: root.settings.bottomButtons })
+                piece: "BottomRow"
+                scope: root
                 placement: "center"
             }
         }

@@ -34,9 +34,12 @@
 #include "notch/NotchRootView.h"
 #include "notch/NotchRootViewPopup.h"
 #include "notch/panel/PanelBody.h"
+#include "notch/panel/ViewInputs.h"
 #include "notch/sides/SidesActivity.h"
 #include "productivity/PomodoroManager.h"
 #include "settings/AppSettings.h"
+#include "shelf/TrayManager.h"
+#include "shelf/TrayPage.h"
 #include "support/FakeAdapterProcesses.h"
 #include "support/FakeAudio.h"
 #include "support/FakeSounds.h"
@@ -343,7 +346,11 @@ TEST(PanelBodyTest, RoutingTable) {
 
   // Translation runs on this machine: the page is always there.
   EXPECT_EQ(PanelBody::route(QStringLiteral("translate")),
-            (PanelBody::Route{"TranslateView", pebra::qmlFile("translate", "TranslateView"), {}, {}}));
+            (PanelBody::Route{"TranslateView",
+                              pebra::qmlFile("translate", "TranslateView"),
+                              {},
+                              {},
+                              {{"model", "sources.translate"}, {"parts", "parts"}}}));
   const PanelBody::Route empty{"PanelEmpty", {}, "square.grid.2x2", "view.empty"};
   EXPECT_EQ(PanelBody::route(QStringLiteral("Media")), empty);
   EXPECT_EQ(PanelBody::route(QStringLiteral("whatever")), empty);
@@ -358,15 +365,92 @@ TEST(PanelBodyTest, RoutingTable) {
   EXPECT_EQ(PanelBody::sourceOf(QStringLiteral("MediaView")), pebra::qmlFile("media", "MediaView"));
 }
 
+// What each page is handed, where a value is more than a manager and the parts.
+TEST(PanelBodyTest, PageInputs) {
+  struct Case {
+    const char* panel;
+    QList<ViewInput> inputs;
+  } cases[] = {
+      {"media",
+       {{"nowPlaying", "sources.nowPlaying"}, {"settings", "settings"}, {"parts", "parts"},
+        {"style", "settings.mediaStyle"}}},
+      {"tray",
+       {{"tray", "tray"}, {"colCount", "", 8}, {"rowHeight", "", 87}, {"rowSpacing", "", 12}, {"gridPad", "", 12},
+        {"maxGridHeight", "", 300}}},
+      {"bluetooth", {{"manager", "sources.bluetooth"}, {"parts", "parts"}, {"editing", "editing"}}},
+      {"tasks",
+       {{"todo", "sources.todo"}, {"parts", "parts"}, {"start", "settings.tasksStart"},
+        {"byDue", "settings.tasksByDue"}}},
+      {"clipboard", {{"clipboard", "sources.clipboard"}, {"columns", "settings.clipboardColumns"}}},
+      {"photos", {{"settings", "settings"}}},
+      {"whatever", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    EXPECT_EQ(PanelBody::route(QString::fromLatin1(c.panel), true).inputs, c.inputs);
+  }
+  // The shelf's tray goes to QML as a fixed value.
+  const QVariantList tray = PanelRoutes::route("tray", {}).value("inputs").toList();
+  ASSERT_FALSE(tray.isEmpty());
+  const QVariantMap first = tray.first().toMap();
+  EXPECT_EQ(first.value("from").toString(), QString());
+  EXPECT_EQ(first.value("value").value<QObject*>(), static_cast<QObject*>(TrayPage::tray()));
+}
+
+// The pieces' tables, on a few rows whose inputs are more than paths.
+TEST(PanelBodyTest, PieceInputs) {
+  const QList<ViewInput> timer = PanelBody::piece("TimerActivityView").inputs;
+  ASSERT_GE(timer.size(), 2);
+  EXPECT_EQ(timer[0], ViewInput("end", "view.timer.end", QVariant()));
+  EXPECT_EQ(timer[1], ViewInput("info", "view.nowPlaying.info", QVariant::fromValue(nullptr), "isPlaying"));
+  EXPECT_TRUE(PanelBody::piece("SidesActivityView").inputs.contains(ViewInput("powerPercent", "view.alerts.powerPercent", 0)));
+  EXPECT_TRUE(PanelBody::piece("RightStrip").inputs.contains(ViewInput("buttons", "settings.rightButtons", QVariantList())));
+  EXPECT_TRUE(PanelBody::piece("NotchIconButton").inputs.contains(ViewInput("circle", "", true)));
+  for (const QString& view : PanelBody::pieces()) {
+    SCOPED_TRACE(view.toStdString());
+    EXPECT_EQ(PanelBody::piece(view).source, PanelBody::sourceOf(view));
+    EXPECT_FALSE(PanelBody::piece(view).inputs.isEmpty());
+  }
+  EXPECT_EQ(PanelBody::piece("MediaView").source, QUrl());  // a page, not a piece
+  EXPECT_TRUE(PanelBody::piece("Nothing").inputs.isEmpty());
+}
+
+TEST(ViewInputsTest, TableForms) {
+  const QVariant null = QVariant::fromValue(nullptr);
+  struct Case {
+    const char* pairs;
+    QList<ViewInput> inputs;
+  } cases[] = {
+      {"a=b.c", {{"a", "b.c", null}}},
+      {"a=8 b=1.5 c=-2", {{"a", "", 8}, {"b", "", 1.5}, {"c", "", -2}}},
+      {"a=true b=false", {{"a", "", true}, {"b", "", false}}},
+      {"a=null b=undefined c=[]", {{"a", "", null}, {"b", "", QVariant()}, {"c", "", QVariantList()}}},
+      {"a=b.c|0 d=e|false f=g|undefined", {{"a", "b.c", 0}, {"d", "e", false}, {"f", "g", QVariant()}}},
+      {"a=b.c?d", {{"a", "b.c", null, "d"}}},
+      {"a=b.c?d|false", {{"a", "b.c", false, "d"}}},
+      {"  open=page:media   x=launched ", {{"open", "page:media"}, {"x", "launched"}}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pairs);
+    EXPECT_EQ(viewInputs::parse(c.pairs), c.inputs);
+  }
+}
+
+// A view file in dir: an Item with the given properties.
+QString viewFile(const QTemporaryDir& dir, const char* properties) {
+  const QString file = dir.filePath(QStringLiteral("View.qml"));
+  QFile view(file);
+  EXPECT_TRUE(view.open(QIODevice::WriteOnly));
+  view.write(QByteArray("import QtQuick\nItem { ") + properties + " }\n");
+  return file;
+}
+
 // A view slot hands the view the inputs it declares and names the others.
 TEST(ViewSlot, NamesTheInputsAViewDoesNotDeclare) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QString file = dir.filePath(QStringLiteral("View.qml"));
-  QFile view(file);
-  ASSERT_TRUE(view.open(QIODevice::WriteOnly));
-  view.write("import QtQuick\nItem { property int level; property string name }\n");
-  view.close();
+  const QString file = viewFile(dir, "property int level; property string name");
   QQmlEngine engine;
   QQmlComponent component(&engine);
   component.setData("import QtQuick\nimport Pebra.Notch.Panel\nNotchRootViewSlot {}\n", QUrl());
@@ -382,6 +466,57 @@ TEST(ViewSlot, NamesTheInputsAViewDoesNotDeclare) {
   slot->setProperty("inputs", QVariantMap{{"level", 5}});
   EXPECT_EQ(item->property("level").toInt(), 5);
   EXPECT_EQ(slot->property("undeclared").toStringList(), QStringList());
+}
+
+// A slot with a table reads each input over its scope and follows it.
+TEST(ViewSlot, ReadsItsTableOverItsScope) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = viewFile(dir,
+                                "property int level; property int fixed; property var title; property var gone;"
+                                " property var nothing; property var track; property var kept");
+  QQmlEngine engine;
+  QQmlComponent scopeComponent(&engine);
+  scopeComponent.setData("import QtQuick\nQtObject { property int level: 3; property QtObject missing: null;"
+                         " property QtObject track: QtObject { property bool playing: false; property string title: \"A\" } }\n",
+                         QUrl());
+  std::unique_ptr<QObject> scope(scopeComponent.create());
+  ASSERT_TRUE(scope) << scopeComponent.errorString().toStdString();
+  QQmlComponent component(&engine);
+  component.setData("import QtQuick\nimport Pebra.Notch.Panel\nNotchRootViewSlot {}\n", QUrl());
+  const QVariantList table = viewInputs::toVariant(viewInputs::parse(
+      "level=level fixed=8 title=track.title gone=missing.title|false nothing=missing.title track=track?playing "
+      "kept=track?playing|7 stray=level"));
+  std::unique_ptr<QObject> slot(component.createWithInitialProperties(
+      {{"source", QUrl::fromLocalFile(file)}, {"table", table}, {"scope", QVariant::fromValue(scope.get())}}));
+  ASSERT_TRUE(slot) << component.errorString().toStdString();
+  auto* item = slot->property("item").value<QQuickItem*>();
+  ASSERT_TRUE(item);
+  QObject* track = scope->property("track").value<QObject*>();
+  const auto isNull = [&](const char* name) {
+    const QVariant v = item->property(name);
+    return v.metaType().id() == QMetaType::Nullptr || (v.canConvert<QObject*>() && !v.value<QObject*>());
+  };
+  EXPECT_EQ(item->property("level").toInt(), 3);
+  EXPECT_EQ(item->property("fixed").toInt(), 8);
+  EXPECT_EQ(item->property("title").toString(), "A");
+  EXPECT_EQ(item->property("gone"), QVariant(false));
+  EXPECT_TRUE(isNull("nothing"));
+  EXPECT_TRUE(isNull("track"));  // not playing
+  EXPECT_EQ(item->property("kept").toInt(), 7);
+  EXPECT_EQ(slot->property("undeclared").toStringList(), QStringList{"stray"});
+
+  // Changes along the paths reach the view.
+  scope->setProperty("level", 5);
+  track->setProperty("title", "B");
+  track->setProperty("playing", true);
+  EXPECT_EQ(item->property("level").toInt(), 5);
+  EXPECT_EQ(item->property("title").toString(), "B");
+  EXPECT_EQ(item->property("track").value<QObject*>(), track);
+  EXPECT_EQ(item->property("kept").value<QObject*>(), track);
+  scope->setProperty("track", QVariant::fromValue<QObject*>(nullptr));
+  EXPECT_TRUE(isNull("title"));
+  EXPECT_EQ(item->property("kept").toInt(), 7);
 }
 
 TEST(PanelBodyTest, QmlRouteCleansTheStoredParts) {
@@ -537,7 +672,8 @@ TEST_F(ScreenFixture, MeasuredPagesOpenWithoutABindingLoop) {
 }
 
 // Every page, built or not yet, opens with only inputs its view declares
-// (settle() checks each slot).
+// (settle() checks each slot, the header buttons' too); every other piece of
+// the root view loads with its table's inputs over the root and declares them.
 TEST_F(ScreenFixture, EveryPageGetsOnlyTheInputsItsViewDeclares) {
   QStringList pages = NotchAction::panelIDs(true);
   pages << QStringLiteral("home") << QStringLiteral("dropActions") << QStringLiteral("snap");
@@ -546,6 +682,33 @@ TEST_F(ScreenFixture, EveryPageGetsOnlyTheInputsItsViewDeclares) {
     SCOPED_TRACE(page.toStdString());
     controller->setActiveView(page);
     settle();
+    // The views loaded now, by file.
+    QStringList loaded;
+    for (QObject* o : test::objectsUnder(rootItem))
+      if (o->property("piece").isValid() && o->property("item").value<QQuickItem*>())
+        loaded << o->property("source").toUrl().toString();
+    if (PanelBody::pages().contains(page) && PanelBody::route(page).view != QLatin1String("PanelEmpty"))
+      EXPECT_TRUE(loaded.contains(PanelBody::route(page).source.toString())) << loaded.join(", ").toStdString();
+    if (page == QLatin1String("home"))
+      EXPECT_TRUE(loaded.contains(PanelBody::piece("NotchIconButton").source.toString())) << loaded.join(", ").toStdString();
+  }
+
+  QQmlComponent component(engine);
+  component.setData("import QtQuick\nimport Pebra.Notch.Panel\nNotchRootViewSlot {}\n", QUrl());
+  for (const QString& piece : PanelBody::pieces()) {
+    if (piece == QLatin1String("NotchIconButton")) continue;  // its host is the header row
+    SCOPED_TRACE(piece.toStdString());
+    std::unique_ptr<QObject> slot(component.createWithInitialProperties(
+        {{"piece", piece}, {"scope", QVariant::fromValue<QObject*>(rootItem)}}));
+    ASSERT_TRUE(slot) << component.errorString().toStdString();
+    EXPECT_TRUE(slot->property("item").value<QQuickItem*>());
+    EXPECT_EQ(slot->property("undeclared").toStringList().join(", ").toStdString(), "");
+    QStringList names;
+    for (const ViewInput& i : PanelBody::piece(piece).inputs) names << i.name;
+    QStringList given = slot->property("inputs").toMap().keys();
+    names.sort();
+    given.sort();
+    EXPECT_EQ(given, names);
   }
 }
 

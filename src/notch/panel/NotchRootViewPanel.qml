@@ -7,6 +7,7 @@ import Pebra.Notch.Panel
 
 // The open panel: the header row and the page on the left, the right strip
 // beside them; a secondary click that no page takes opens the context menu.
+// The pieces' inputs are read over it: view, form, settings.
 Item {
     id: panelRoot
     required property NotchRootModel view
@@ -91,22 +92,23 @@ Item {
                     Repeater {
                         model: panelRoot.settings ? panelRoot.settings.headerButtons : []
                         delegate: NotchRootViewSlot {
+                            id: headerButton
                             required property var modelData
+                            // The button's scope: the panel's view and form, its
+                            // entry, whether it shows as selected (again as the
+                            // page or the pin changes) and its action.
+                            readonly property NotchRootModel view: panelRoot.view
+                            readonly property NotchFormModel form: panelRoot.form
+                            readonly property var button: modelData
+                            readonly property var selected: panelRoot.form.activeView !== undefined && panelRoot.controller
+                                                            && panelRoot.controller.pinned !== undefined
+                                                            && panelRoot.view.isSelected(modelData)
+                            readonly property var action: function() { panelRoot.view.runAction(modelData.action) }
                             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                             width: implicitWidth
                             height: implicitHeight
-                            source: PanelRoutes.source("NotchIconButton")
-                            inputs: ({
-                                button: modelData,
-                                selected: panelRoot.form.activeView !== undefined && panelRoot.controller
-                                          && panelRoot.controller.pinned !== undefined
-                                          && panelRoot.view.isSelected(modelData),
-                                size: panelRoot.form.headerButtonSize,
-                                circle: true,
-                                showTooltip: true,
-                                controller: panelRoot.controller,
-                                action: function() { panelRoot.view.runAction(modelData.action) }
-                            })
+                            piece: "NotchIconButton"
+                            scope: headerButton
                         }
                     }
                 }
@@ -127,9 +129,8 @@ Item {
                         NotchRootViewSlot {
                             anchors.fill: parent
                             visible: host.isHome && String(source) !== ""
-                            source: host.isHome ? PanelRoutes.source("HomeView") : ""
-                            inputs: ({ settings: panelRoot.settings, sources: panelRoot.view.sources,
-                                       controller: panelRoot.controller, gap: panelRoot.form.homeGap })
+                            piece: host.isHome ? "HomeView" : ""
+                            scope: panelRoot
                         }
                         PanelEmpty {
                             anchors.fill: parent
@@ -158,8 +159,8 @@ Item {
             x: inner.width - panelRoot.form.rightStripWidth
             width: panelRoot.form.rightStripWidth
             height: inner.height
-            source: PanelRoutes.source("RightStrip")
-            inputs: ({ controller: panelRoot.controller, buttons: panelRoot.settings ? panelRoot.settings.rightButtons : [] })
+            piece: "RightStrip"
+            scope: panelRoot
         }
     }
 

@@ -6,10 +6,18 @@ import Pebra.Notch.Panel
 // changes. Each input must be a property the view declares: names it does
 // not declare are listed in `undeclared` and reported as an error. Without
 // a file the slot is empty.
+//
+// The map is either given, or read from a table of inputs (`table`:
+// [{name, from, value, when}], see ViewInput) over the host's `scope`; a
+// `piece` names a root-view piece whose file and table PanelRoutes knows.
 Item {
     id: slot
-    property url source
-    property var inputs: ({})
+    property string piece
+    readonly property var pieceRoute: piece !== "" ? PanelRoutes.piece(piece) : null
+    property url source: pieceRoute ? pieceRoute.source : ""
+    property var table: pieceRoute ? pieceRoute.inputs : null
+    property QtObject scope: null
+    property var inputs: table ? slot.resolve(table, scope) : ({})
     readonly property Item item: loader.item
     readonly property list<string> undeclared: loader.item ? PanelRoutes.undeclared(loader.item, Object.keys(inputs || {})) : []
 
@@ -19,6 +27,34 @@ Item {
     onUndeclaredChanged: {
         if (undeclared.length > 0)
             console.error(String(source) + " declares no input " + undeclared.join(", "))
+    }
+
+    // The value at a dotted path of `scope`; `missing` when an object on
+    // the way is.
+    function read(scope, path, missing) {
+        let v = scope
+        for (const name of path.split(".")) {
+            if (v === null || v === undefined)
+                return missing
+            v = v[name]
+        }
+        return v
+    }
+
+    // The inputs of a table over a scope: a fixed value as it stands, a
+    // path's value, or the input's value where the path breaks or the
+    // value's `when` does not hold.
+    function resolve(table, scope) {
+        const m = {}
+        for (const i of table) {
+            if (i.from === "") {
+                m[i.name] = i.value
+                continue
+            }
+            const v = read(scope, i.from, i.value)
+            m[i.name] = i.when !== "" && !(v && v[i.when]) ? i.value : v
+        }
+        return m
     }
 
     // A C++ value (a gadget) read off a property follows that property: the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -8,11 +9,27 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
+#include "notch/panel/ViewInputs.h"
+
 namespace pebra {
 
 // The page router of the open panel: which page view a page id shows, where
-// that view lives, and the empty state for ids without a page. The view
-// (PanelBody.qml) builds the page with its inputs.
+// that view lives, its inputs, and the empty state for ids without a page.
+// The view (PanelBody.qml) builds the page with its inputs.
+//
+// Beside it, the table of the root view's pieces (its activities, the bottom
+// row, the home board, the right strip and the header buttons): where each
+// lives and its inputs.
+//
+// Inputs are ViewInputs, their paths read over the host's scope:
+//   a page             settings (the store), sources (the PanelSources
+//                      bundle), parts (the page's parts), editing (the
+//                      layout-editing flag); the path "tray" is the
+//                      shelf's tray, which PanelRoutes hands as a fixed value
+//   a root-view piece  view (the NotchRootModel), form (its form), settings
+//                      (its settings), waveTint (the waveform's colour); a
+//                      header button's host adds button (its entry),
+//                      selected and action
 class PanelBody {
  public:
   struct Route {
@@ -20,10 +37,20 @@ class PanelBody {
     QUrl source;        // the view's QML file; empty for the empty state
     QString emptyIcon;  // the empty state's icon and text key, when shown
     QString emptyText;
+    QList<ViewInput> inputs;  // the page view's; none for the empty state
     bool operator==(const Route&) const = default;
+  };
+  struct Piece {
+    QUrl source;  // empty when the view is not compiled in
+    QList<ViewInput> inputs;
   };
 
   PanelBody() = delete;
+
+  // The page ids of the routing table and the names of the pieces, in
+  // their tables' order.
+  static QStringList pages();
+  static QStringList pieces();
 
   // The page view of the routing table for a page id (exact, case-sensitive),
   // "PanelEmpty" for any other id. The translation page needs the
@@ -41,6 +68,9 @@ class PanelBody {
   // framework.
   static Route route(const QString& panel, bool translationAvailable);
   static Route route(const QString& panel);
+
+  // A piece by view name; empty for names without a row.
+  static Piece piece(const QString& view);
 };
 
 // QML: the singleton "PanelRoutes".
@@ -52,9 +82,13 @@ class PanelRoutes : public QObject {
  public:
   explicit PanelRoutes(QObject* parent = nullptr) : QObject(parent) {}
 
-  // {view, source, emptyIcon, emptyText (key), emptyTitle (its text), parts}; `panelParts` is the stored
-  // "panelParts" map, cleaned here for the page.
+  // {view, source, emptyIcon, emptyText (key), emptyTitle (its text), parts,
+  // inputs: [{name, from, value, when}]}; `panelParts` is the stored
+  // "panelParts" map, cleaned here for the page. The tray is handed as a
+  // fixed value.
   Q_INVOKABLE static QVariantMap route(const QString& panel, const QVariantMap& panelParts);
+  // {source (empty when not built), inputs} of a piece.
+  Q_INVOKABLE static QVariantMap piece(const QString& view);
   // The file of a view by name when it is compiled in, else an empty URL.
   Q_INVOKABLE static QUrl source(const QString& view);
   // The names among `inputs` that `view` has no property for, in their order.
