@@ -69,13 +69,17 @@ TEST_F(FocusX11, SkipFromTheActivityThenThePanelOpensOnTheEnd) {
   ASSERT_TRUE(found) << "no play button on the focus-timer page";
   ASSERT_TRUE(click(play->x(), play->y()));
 
-  // Closed, the running phase shows as the activity beside the notch.
+  // Closed, the running phase shows as the activity beside the notch. It
+  // grows in from 0.85 with the outline's spring: until the outline has
+  // drawn in to its right edge at 998, a click at a control's place would
+  // land on the one right of it.
   ASSERT_TRUE(x11->moveMouse(756, 900));
   const QRect rightWing(846, 0, 152, 24);
   ASSERT_TRUE(waitUntil(
       [&] {
         const QImage img = x11->screenshot();
-        return !isBlack(img, 756, 150) && isBlack(img, 990, 4) && countNear(img, rightWing, kFocus) > 20;
+        return !isBlack(img, 756, 150) && isBlack(img, 990, 4) && !isBlack(img, 1004, 4) &&
+               countNear(img, rightWing, kFocus) > 20;
       },
       kPatienceMs))
       << "no focus activity";
