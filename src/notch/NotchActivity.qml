@@ -28,8 +28,29 @@ Item {
     // samples follows its visibility.
     property bool keep: false
     property bool built: false
-    onActiveChanged: if (active && keep) built = true
     readonly property bool hosting: active || built
+    onActiveChanged: {
+        if (!keep)
+            return
+        if (active)
+            built = true
+        else
+            dropFocus()
+    }
+    // A hidden item keeps the keyboard focus: a kept view gives it up as it
+    // goes, as a view that is destroyed does, so no key reaches it while
+    // it is not shown.
+    function dropFocus() {
+        const chain = []
+        for (let i = Window.activeFocusItem; i; i = i.parent) {
+            chain.push(i)
+            if (i === act) {
+                for (const c of chain)
+                    c.focus = false
+                return
+            }
+        }
+    }
     default property alias extra: act.data
 
     readonly property var easeOut: [0, 0, 0.58, 1, 1, 1]

@@ -147,17 +147,23 @@ class MenuBarX11 : public ::testing::Test {
 TEST_F(MenuBarX11, NotifierItemsInARealHostOpenAndClosePopovers) {
   if (QStandardPaths::findExecutable("gtk-sni-tray-standalone").isEmpty())
     GTEST_SKIP() << "gtk-sni-tray-standalone missing";
-  ASSERT_TRUE(startTool(tray, "gtk-sni-tray-standalone", {"--top", "--watcher", "--size", "30"}));
   // Pebra starts once the bar is built (the host prints its strut last), as
   // on a desktop whose panel is up: this host shows an item twice when it
-  // registers while the bar is being built.
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        trayOutput();
-        return trayOut.contains("scaledStrutSettings");
-      },
-      kPatienceMs))
-      << trayOutput();
+  // registers while the bar is being built. Now and then the host quits at
+  // its own start, when its watcher half is not on the bus yet as its host
+  // half asks it; it is started again then.
+  const auto barUp = [&] { return trayOut.contains("scaledStrutSettings"); };
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    ASSERT_TRUE(startTool(tray, "gtk-sni-tray-standalone", {"--top", "--watcher", "--size", "30"}));
+    waitUntil(
+        [&] {
+          trayOutput();
+          return barUp() || tray.state() == QProcess::NotRunning;
+        },
+        kPatienceMs);
+    if (barUp() || tray.state() != QProcess::NotRunning) break;
+  }
+  ASSERT_TRUE(barUp()) << trayOutput();
   ASSERT_TRUE(launch());
   const QRect cpu = find(kCpu);
   const QRect memory = find(kMemory);

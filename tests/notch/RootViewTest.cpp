@@ -745,6 +745,27 @@ TEST_F(ScreenFixture, TheOpenPanelIsBuiltOnceAndHiddenWhileClosed) {
   settle();
   EXPECT_EQ(board(), first.data()) << "the board was built again";
   EXPECT_TRUE(first->isVisible());
+
+  // A text field that has the keyboard gives it up as the panel closes: no
+  // key typed after that reaches a field nobody sees.
+  QQuickItem* field = nullptr;
+  const std::function<void(QQuickItem*)> findField = [&](QQuickItem* i) {
+    if (!field && i->isVisible() && (i->flags() & QQuickItem::ItemAcceptsInputMethod)) field = i;
+    for (QQuickItem* c : i->childItems()) findField(c);
+  };
+  for (const char* page : {"notes", "bluetooth", "translate"}) {
+    controller->setActiveView(QString::fromLatin1(page));
+    settle();
+    findField(rootItem);
+    if (field) break;
+  }
+  ASSERT_TRUE(field) << "no text field on the pages tried";
+  window->requestActivate();
+  field->forceActiveFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, test::kPatienceMs));
+  controller->close();
+  settle();
+  EXPECT_FALSE(field->hasActiveFocus()) << "the hidden field keeps the keyboard";
 }
 
 // A secondary click on a home slot opens that slot's menu, not the panel's;
