@@ -716,15 +716,15 @@ TEST_F(ScreenFixture, EveryPageGetsOnlyTheInputsItsViewDeclares) {
 // so nothing in it samples, and shown again without being built anew.
 TEST_F(ScreenFixture, TheOpenPanelIsBuiltOnceAndHiddenWhileClosed) {
   const auto board = [&] { return rootItem->findChild<QQuickItem*>(QStringLiteral("homeBoard")); };
-  // Repeaters' items are not QObject children: walk the item tree.
-  const auto widgets = [&] {
+  // Every item under the root that `pick` takes, shown or not.
+  const auto items = [&](const std::function<bool(QQuickItem*)>& pick) {
     QList<QQuickItem*> out;
-    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
-      if (i->objectName() == QLatin1String("widgetBody")) out << i;
-      for (QQuickItem* c : i->childItems()) walk(c);
-    };
-    walk(rootItem);
+    for (QObject* o : test::objectsUnder(rootItem))
+      if (auto* i = qobject_cast<QQuickItem*>(o); i && pick(i)) out << i;
     return out;
+  };
+  const auto widgets = [&] {
+    return items([](QQuickItem* i) { return i->objectName() == QLatin1String("widgetBody"); });
   };
   settings->setHomeWidgets({HomeWidget::day, HomeWidget::system, HomeWidget::clocks});
   EXPECT_FALSE(board()) << "built before the panel ever opened";
@@ -749,15 +749,15 @@ TEST_F(ScreenFixture, TheOpenPanelIsBuiltOnceAndHiddenWhileClosed) {
   // A text field that has the keyboard gives it up as the panel closes: no
   // key typed after that reaches a field nobody sees.
   QQuickItem* field = nullptr;
-  const std::function<void(QQuickItem*)> findField = [&](QQuickItem* i) {
-    if (!field && i->isVisible() && (i->flags() & QQuickItem::ItemAcceptsInputMethod)) field = i;
-    for (QQuickItem* c : i->childItems()) findField(c);
-  };
   for (const char* page : {"notes", "bluetooth", "translate"}) {
     controller->setActiveView(QString::fromLatin1(page));
     settle();
-    findField(rootItem);
-    if (field) break;
+    const QList<QQuickItem*> fields =
+        items([](QQuickItem* i) { return i->isVisible() && (i->flags() & QQuickItem::ItemAcceptsInputMethod); });
+    if (!fields.isEmpty()) {
+      field = fields.first();
+      break;
+    }
   }
   ASSERT_TRUE(field) << "no text field on the pages tried";
   window->requestActivate();
