@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMetaObject>
 #include <QPointer>
@@ -28,6 +29,9 @@ class ApertiumJob : public QObject, public TranslationJob {
     if (!m_process) return;
     m_process->disconnect(this);
     // Not deleted here: the job may end inside one of the process's signals.
+    // Until it is, the application holds it, so one still pending when the
+    // application ends goes with it.
+    m_process->setParent(QCoreApplication::instance());
     if (m_process->state() == QProcess::NotRunning) {
       m_process->deleteLater();
       return;
