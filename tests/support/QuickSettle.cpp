@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
+#include <memory>
 
 namespace pebra::test {
 
@@ -63,7 +64,19 @@ QStringList movingUnder(QQuickItem* root) {
 bool waitUntilStill(QQuickItem* root, int ms) {
   // What a change set off may start only once the events it queued run.
   QCoreApplication::processEvents();
-  return QTest::qWaitFor([&] { return movingUnder(root).isEmpty(); }, ms);
+  if (!QTest::qWaitFor([&] { return movingUnder(root).isEmpty(); }, ms)) return false;
+  // Layouts place their items in the polish step before a frame: one frame
+  // drawn after the motion ended puts every item where a click would find it.
+  QQuickWindow* window = root->window();
+  if (!window || !window->isExposed()) return true;
+  // Swaps may reach this thread queued, after the wait ended.
+  const auto drawn = std::make_shared<bool>(false);
+  const QMetaObject::Connection c =
+      QObject::connect(window, &QQuickWindow::frameSwapped, window, [drawn] { *drawn = true; });
+  window->update();
+  const bool ok = QTest::qWaitFor([&] { return *drawn; }, ms);
+  QObject::disconnect(c);
+  return ok;
 }
 
 bool scrollIntoView(QQuickItem* item, int ms) {

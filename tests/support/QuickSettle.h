@@ -25,7 +25,8 @@ QQuickItem* onlyNamed(QQuickItem* root, const QString& name);
 // animations, waveform motion) do not count.
 QStringList movingUnder(QQuickItem* root);
 
-// Waits until nothing under root moves any more (see movingUnder).
+// Waits until nothing under root moves any more (see movingUnder) and, in
+// a shown window, until the window has laid its items out for one frame.
 bool waitUntilStill(QQuickItem* root, int ms = kPatienceMs);
 
 // Scrolls the nearest flickable around the item until the item's centre
