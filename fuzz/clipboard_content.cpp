@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const ClipItem item = ClipItem::make(*content, {}, app);
   const QString title = ClipRow::title(item);
-  FUZZ_CHECK(!title.contains(u'\n') && !title.contains(QStringLiteral("  ")));
+  FUZZ_CHECK(!title.contains(u'\n') && !title.contains(u'\r') && !title.contains(QChar::LineSeparator));
+  // A text's runs of blanks close up; a file keeps its name.
+  if (content->asText()) FUZZ_CHECK(!title.contains(QStringLiteral("  ")));
   std::unique_ptr<QMimeData> back(ClipboardManager::mimeFor(*content));
   FUZZ_CHECK(ClipboardManager::isOwn(back.get()));
   FUZZ_CHECK(ClipboardManager::contentOf(*back) == content);

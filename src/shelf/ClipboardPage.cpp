@@ -55,7 +55,12 @@ QString ClipRow::title(const ClipItem& item) {
   if (item.content.asImage()) return L(QStringLiteral("clip.image"));
   const auto* f = item.content.asFiles();
   if (!f || f->urls.isEmpty()) return {};
+  // A name may hold line breaks; the row shows one line, the rest as named.
   QString out = fileName(f->urls.first());
+  for (QChar& c : out)
+    if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar::LineSeparator ||
+        c == QChar::ParagraphSeparator || c == QChar(0x85))
+      c = u' ';
   if (f->urls.size() > 1) out += QStringLiteral(" +") + QString::number(f->urls.size() - 1);
   return out;
 }

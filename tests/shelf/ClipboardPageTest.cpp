@@ -46,6 +46,7 @@ TEST(ClipRowLook, Titles) {
       {"cut at 300 before joining", Content::text(cut), QString(298, 'a')},
       {"three files", Content::files(files({"a.pdf", "b.pdf", "c.pdf"})), "a.pdf +2"},
       {"a folder", Content::files({QUrl::fromLocalFile("/home/u/Music/")}), "Music"},
+      {"a name's line breaks as blanks, its runs kept", Content::files(files({"a\nb\r\nc  d\u2028e"})), "a b  c  d e"},
       {"no files", Content::files({}), ""},
       {"image", Content::image("x", "image/png"), "Image"},
   };
