@@ -15,8 +15,10 @@ bool waitUntil(const std::function<bool()>& pred, int ms) { return QTest::qWaitF
 
 std::unique_ptr<OwnXServer> OwnXServer::xvfb(const QString& size) {
   auto x = std::unique_ptr<OwnXServer>(new OwnXServer);
+  // Without -noreset the server resets whenever its last client leaves,
+  // dropping what the test set up and refusing clients meanwhile.
   x->start(QStringLiteral("Xvfb"), {QStringLiteral("-screen"), QStringLiteral("0"), size + QStringLiteral("x24"),
-                                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                    QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
   return x;
 }
 
