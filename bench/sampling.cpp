@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
+#include "BenchApp.h"
 #include "monitor/SamplingQueue.h"
 #include "monitor/SystemSource.h"
 #include "monitor/SystemStatsManager.h"
@@ -91,12 +91,4 @@ BENCHMARK(BM_Sample)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QTemporaryDir dir;
-  qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-  qputenv("XDG_DATA_HOME", dir.path().toUtf8());
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+int main(int argc, char** argv) { return pebra::bench::runInApp(argc, argv); }

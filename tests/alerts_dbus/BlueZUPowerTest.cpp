@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDBusObjectPath>
-#include <QDBusVariant>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -14,6 +13,7 @@
 #include "platform/BlueZBluetooth.h"
 #include "platform/PowerSources.h"
 #include "settings/AppSettings.h"
+#include "support/BlueZMock.h"
 #include "support/DbusMock.h"
 #include "support/FakeBluetooth.h"
 #include "support/FakePower.h"
@@ -23,37 +23,30 @@
 namespace pebra {
 namespace {
 
+using test::BlueZMock;
 using test::DbusMock;
 using test::PrivateDbus;
 
 const QString kAddr = QStringLiteral("11:22:33:44:55:66");
 const QString kDevPath = QStringLiteral("/org/bluez/hci0/dev_11_22_33_44_55_66");
 const QString kAdapterPath = QStringLiteral("/org/bluez/hci0");
-const QString kBluezMock = QStringLiteral("org.bluez.Mock");
-const QString kMock = QStringLiteral("org.freedesktop.DBus.Mock");
 
 struct BlueZFixture : ::testing::Test {
-  std::unique_ptr<PrivateDbus> bus;
-  std::unique_ptr<DbusMock> mock;
+  std::unique_ptr<BlueZMock> bluez;
+  DbusMock* mock = nullptr;
   QDBusConnection conn{QString()};
 
   void SetUp() override {
-    if (!PrivateDbus::available() || !DbusMock::available()) GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
-    bus = std::make_unique<PrivateDbus>(PrivateDbus::Kind::System);
-    ASSERT_TRUE(bus->ok());
-    conn = bus->connection();
-    mock = std::make_unique<DbusMock>(bus->address(), conn, "bluez5", "org.bluez");
-    ASSERT_TRUE(mock->ok());
-    ASSERT_EQ(mock->call("/", kBluezMock, "AddAdapter", {"hci0", "Laptop"}).type(), QDBusMessage::ReplyMessage);
-    ASSERT_EQ(mock->call("/", kBluezMock, "AddDevice", {"hci0", kAddr, "Travel Mouse"}).type(),
-              QDBusMessage::ReplyMessage);
+    if (!BlueZMock::available()) GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
+    bluez = std::make_unique<BlueZMock>();
+    ASSERT_TRUE(bluez->ok());
+    conn = bluez->connection();
+    mock = &bluez->mock();
     // Peripheral, pointing device.
-    ASSERT_EQ(mock->call("/", kBluezMock, "PairDevice", {"hci0", kAddr, int((5 << 8) | (2 << 6))}).type(),
-              QDBusMessage::ReplyMessage);
-    mock->call(kDevPath, "org.freedesktop.DBus.Properties", "Set",
-               {"org.bluez.Device1", "Class", QVariant::fromValue(QDBusVariant(QVariant::fromValue(uint((5 << 8) | (2 << 6)))))});
-    mock->call(kDevPath, kMock, "AddProperty",
-               {"org.bluez.Battery1", "Percentage", QVariant::fromValue(QDBusVariant(QVariant::fromValue(uchar(77))))});
+    constexpr quint32 kMouse = (5 << 8) | (2 << 6);
+    ASSERT_TRUE(bluez->addPaired(kAddr, "Travel Mouse", kMouse));
+    bluez->setDeviceProperty(kAddr, "Class", QVariant::fromValue(uint(kMouse)));
+    bluez->addBattery(kAddr, 77);
   }
 };
 
@@ -72,7 +65,7 @@ TEST_F(BlueZFixture, LateConnectShowsTheAlertWithItsLevel) {
   mock->callsOf(kDevPath);
   QCoreApplication::processEvents();
   clock->t += 4.5;
-  ASSERT_EQ(mock->call("/", kBluezMock, "ConnectDevice", {"hci0", kAddr}).type(), QDBusMessage::ReplyMessage);
+  ASSERT_TRUE(bluez->connectDevice(kAddr));
   ASSERT_TRUE(QTest::qWaitFor([&] { return bool(centre.current().has_value()); }, test::kPatienceMs));
   EXPECT_EQ(centre.current()->text, "Travel Mouse");
   EXPECT_EQ(centre.current()->icon, "magicmouse");
@@ -83,14 +76,14 @@ TEST_F(BlueZFixture, LateConnectShowsTheAlertWithItsLevel) {
   EXPECT_TRUE(manager.devices()[0].connected);
   EXPECT_EQ(manager.devices()[0].type, BTType::mouse);
 
-  mock->call("/", kBluezMock, "DisconnectDevice", {"hci0", kAddr});
+  bluez->disconnectDevice(kAddr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return centre.current() && centre.current()->detail == QString("Off"); },
                               test::kPatienceMs))
       << "centre.current()->detail";
 }
 
 TEST_F(BlueZFixture, ConnectedAtStartGivesNoAlert) {
-  mock->call("/", kBluezMock, "ConnectDevice", {"hci0", kAddr});
+  bluez->connectDevice(kAddr);
   platform::BlueZBluetooth backend(conn, 3000);
   test::FakePower power;
   BluetoothManager manager(&backend, &power);
@@ -121,7 +114,7 @@ TEST_F(BlueZFixture, ActionsReachTheDeviceAndAdapter) {
   manager.toggle(d);
   ASSERT_TRUE(QTest::qWaitFor([&] { return bool(mock->callsOf(kDevPath).contains("Connect")); }, test::kPatienceMs));
   // The mock's own Connect leaves its property as it was; make it connected for real.
-  mock->call("/", kBluezMock, "ConnectDevice", {"hci0", kAddr});
+  bluez->connectDevice(kAddr);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return refreshedSinceToggle() && manager.devices().size() == 1 && manager.devices()[0].connected; },
       test::kPatienceMs));
@@ -143,7 +136,7 @@ TEST_F(BlueZFixture, ActionsReachTheDeviceAndAdapter) {
   manager.startScan();
   ASSERT_TRUE(QTest::qWaitFor([&] { return bool(manager.scanning()); }, test::kPatienceMs));
   EXPECT_TRUE(mock->callsOf(kAdapterPath).contains("StartDiscovery"));
-  mock->call("/", kBluezMock, "AddDevice", {"hci0", "AA:BB:CC:DD:EE:01", "Stranger Phone"});
+  bluez->addDevice("AA:BB:CC:DD:EE:01", "Stranger Phone");
   ASSERT_TRUE(QTest::qWaitFor([&] { return manager.nearby().size() == 1; }, test::kPatienceMs))
       << "manager.nearby().size()";
   EXPECT_EQ(manager.nearby()[0].name, "Stranger Phone");

@@ -3,7 +3,6 @@
 // showing and picks its layout from what BlueZ reports.
 #include <gtest/gtest.h>
 
-#include <QDBusVariant>
 #include <QQmlComponent>
 #include <QSignalSpy>
 #include <QQmlEngine>
@@ -17,27 +16,24 @@
 #include "core/Qml.h"
 #include "notch/blocks/PanelBlocks.h"
 #include "platform/BlueZBluetooth.h"
-#include "support/DbusMock.h"
+#include "support/BlueZMock.h"
 #include "support/FakePower.h"
-#include "support/PrivateDbus.h"
 #include "support/QuickSettle.h"
 #include "support/TestEnv.h"
 
 namespace pebra {
 namespace {
 
+using test::BlueZMock;
 using test::DbusMock;
-using test::PrivateDbus;
 
-const QString kBluezMock = QStringLiteral("org.bluez.Mock");
-const QString kMock = QStringLiteral("org.freedesktop.DBus.Mock");
 constexpr quint32 kHeadphones = (4 << 8) | (6 << 2);
 constexpr quint32 kKeyboard = (5 << 8) | (1 << 6);
 constexpr quint32 kMouse = (5 << 8) | (2 << 6);
 
 struct BlueZWidget : ::testing::Test {
-  std::unique_ptr<PrivateDbus> bus;
-  std::unique_ptr<DbusMock> mock;
+  std::unique_ptr<BlueZMock> bluez;
+  DbusMock* mock = nullptr;
   QDBusConnection conn{QString()};
   std::unique_ptr<platform::BlueZBluetooth> backend;
   test::FakePower power;
@@ -48,13 +44,11 @@ struct BlueZWidget : ::testing::Test {
   int devices = 0;
 
   void SetUp() override {
-    if (!PrivateDbus::available() || !DbusMock::available()) GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
-    bus = std::make_unique<PrivateDbus>(PrivateDbus::Kind::System);
-    ASSERT_TRUE(bus->ok());
-    conn = bus->connection();
-    mock = std::make_unique<DbusMock>(bus->address(), conn, "bluez5", "org.bluez");
-    ASSERT_TRUE(mock->ok());
-    ASSERT_EQ(mock->call("/", kBluezMock, "AddAdapter", {"hci0", "Laptop"}).type(), QDBusMessage::ReplyMessage);
+    if (!BlueZMock::available()) GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
+    bluez = std::make_unique<BlueZMock>();
+    ASSERT_TRUE(bluez->ok());
+    conn = bluez->connection();
+    mock = &bluez->mock();
     power.isAvailable = false;
   }
   void TearDown() override {
@@ -69,16 +63,10 @@ struct BlueZWidget : ::testing::Test {
   // battery level when one is given.
   void add(const QString& name, quint32 cod, const QString& icon, bool connected, std::optional<int> level = {}) {
     const QString address = QStringLiteral("11:22:33:44:55:%1").arg(++devices, 2, 10, QChar('0'));
-    const QString path = "/org/bluez/hci0/dev_" + QString(address).replace(':', '_');
-    ASSERT_EQ(mock->call("/", kBluezMock, "AddDevice", {"hci0", address, name}).type(), QDBusMessage::ReplyMessage);
-    ASSERT_EQ(mock->call("/", kBluezMock, "PairDevice", {"hci0", address, int(cod)}).type(),
-              QDBusMessage::ReplyMessage);
-    mock->call(path, "org.freedesktop.DBus.Properties", "Set",
-               {"org.bluez.Device1", "Icon", QVariant::fromValue(QDBusVariant(icon))});
-    if (level)
-      mock->call(path, kMock, "AddProperty",
-                 {"org.bluez.Battery1", "Percentage", QVariant::fromValue(QDBusVariant(QVariant::fromValue(uchar(*level))))});
-    if (connected) mock->call("/", kBluezMock, "ConnectDevice", {"hci0", address});
+    ASSERT_TRUE(bluez->addPaired(address, name, cod));
+    bluez->setDeviceProperty(address, "Icon", icon);
+    if (level) bluez->addBattery(address, *level);
+    if (connected) bluez->connectDevice(address);
   }
 
   // The widget on screen, once its refresh on showing has come back.
