@@ -1,10 +1,8 @@
 #include "photos/DriveImageItem.h"
 
-#include <QPainter>
-#include <QPainterPath>
-
-#include "photos/PhotoDrive.h"
 #include "core/WorkQueue.h"
+#include "notch/blocks/RoundedImage.h"
+#include "photos/PhotoDrive.h"
 #include "photos/PhotoTask.h"
 
 namespace pebra {
@@ -94,28 +92,6 @@ void DriveImageItem::load() {
       task);
 }
 
-QRectF DriveImageItem::placement(QSizeF picture, QSizeF item, bool fill) {
-  if (picture.isEmpty() || item.isEmpty()) return {};
-  const QSizeF size = picture.scaled(item, fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
-  return QRectF(QPointF((item.width() - size.width()) / 2, (item.height() - size.height()) / 2), size);
-}
-
-void DriveImageItem::paint(QPainter* painter) { draw(*painter, m_image, size(), m_fill, m_radius, m_zoom); }
-
-void DriveImageItem::draw(QPainter& painter, const QImage& image, QSizeF item, bool fill, double radius, double zoom) {
-  if (image.isNull()) return;
-  const QRectF placed = placement(image.size(), item, fill);
-  if (placed.isEmpty()) return;
-  const QPointF centre(item.width() / 2, item.height() / 2);
-  const QRectF target(centre + (placed.topLeft() - centre) * zoom, placed.size() * zoom);
-  painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
-  if (radius > 0) {
-    // A covering picture is cut to the item, a fitted one to itself.
-    QPainterPath clip;
-    clip.addRoundedRect(fill ? QRectF(QPointF(0, 0), item) : target, radius, radius);
-    painter.setClipPath(clip);
-  }
-  painter.drawImage(target, image);
-}
+void DriveImageItem::paint(QPainter* painter) { RoundedImage::draw(*painter, m_image, size(), m_fill, m_radius, m_zoom); }
 
 }  // namespace pebra

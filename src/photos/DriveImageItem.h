@@ -52,14 +52,7 @@ class DriveImageItem : public QQuickPaintedItem {
   const QImage& picture() const { return m_image; }
   bool busy() const { return bool(m_task); }
 
-  // Where the picture goes in an item of `item` size: covering it, centred
-  // (fill), or inside it, centred.
-  static QRectF placement(QSizeF picture, QSizeF item, bool fill);
-
   void paint(QPainter* painter) override;
-  // Draws `image` placed in an item of `item` size, scaled by `zoom` about
-  // the centre, clipped to a rounded rectangle of `radius`.
-  static void draw(QPainter& painter, const QImage& image, QSizeF item, bool fill, double radius, double zoom);
 
  signals:
   void driveChanged();

@@ -118,11 +118,12 @@ ColumnLayout {
                         radius: 10
                         opacity: page.hasLarge ? 0 : 1
                     }
-                    PhotoPicture {
+                    RoundedImage {
                         objectName: "viewerLarge"
                         anchors.fill: parent
                         visible: page.hasLarge
                         image: page.large
+                        fill: false
                         radius: 10
                     }
                 }

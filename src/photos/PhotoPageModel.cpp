@@ -6,7 +6,6 @@
 
 #include "core/Localization.h"
 #include "core/WorkQueue.h"
-#include "photos/DriveImageItem.h"
 #include "photos/PhotoDrive.h"
 #include "photos/PhotoMemories.h"
 #include "photos/PhotoTask.h"
@@ -187,22 +186,5 @@ void PhotoPageModel::setNote(const QString& note) {
   m_note = note;
   emit noteChanged();
 }
-
-PhotoPicture::PhotoPicture(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
-
-void PhotoPicture::setImage(const QImage& image) {
-  m_image = image;
-  emit imageChanged();
-  update();
-}
-
-void PhotoPicture::setRadius(double radius) {
-  if (radius == m_radius) return;
-  m_radius = radius;
-  emit radiusChanged();
-  update();
-}
-
-void PhotoPicture::paint(QPainter* painter) { DriveImageItem::draw(*painter, m_image, size(), false, m_radius, 1); }
 
 }  // namespace pebra

@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
-#include <QQuickPaintedItem>
 #include <QTimeZone>
 #include <QVariant>
 #include <QtQml/qqml.h>
@@ -139,31 +138,6 @@ class PhotoPageModel : public QObject {
     std::unique_ptr<WorkItem> item;
   };
   std::vector<Clear> m_clears;
-};
-
-// Draws a given image fitted inside the item, its aspect kept, smoothly,
-// its corners rounded by `radius`.
-class PhotoPicture : public QQuickPaintedItem {
-  Q_OBJECT
-  QML_ELEMENT
-  Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
-  Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged)
-
- public:
-  explicit PhotoPicture(QQuickItem* parent = nullptr);
-  const QImage& image() const { return m_image; }
-  void setImage(const QImage& image);
-  double radius() const { return m_radius; }
-  void setRadius(double radius);
-  void paint(QPainter* painter) override;
-
- signals:
-  void imageChanged();
-  void radiusChanged();
-
- private:
-  QImage m_image;
-  double m_radius = 0;
 };
 
 }  // namespace pebra

@@ -1,11 +1,8 @@
 #include "shelf/ClipboardPage.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <QTextBoundaryFinder>
 
 #include "core/Localization.h"
-#include "media/ArtworkImage.h"
 
 namespace pebra {
 
@@ -211,32 +208,6 @@ void ClipboardPage::turnOn() {
 
 void ClipboardPage::turnOff() {
   if (m_manager) m_manager->setEnabled(false);
-}
-
-ClipThumbnail::ClipThumbnail(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
-
-void ClipThumbnail::setImage(const QImage& image) {
-  m_image = image;
-  emit imageChanged();
-  update();
-}
-
-void ClipThumbnail::setRadius(double r) {
-  if (qFuzzyCompare(m_radius, r)) return;
-  m_radius = r;
-  emit radiusChanged();
-  update();
-}
-
-void ClipThumbnail::paint(QPainter* painter) {
-  if (m_image.isNull() || width() <= 0 || height() <= 0) return;
-  const QRectF box(0, 0, width(), height());
-  QPainterPath clip;
-  clip.addRoundedRect(box, m_radius, m_radius);
-  painter->setRenderHint(QPainter::SmoothPixmapTransform);
-  painter->setRenderHint(QPainter::Antialiasing);
-  painter->setClipPath(clip);
-  painter->drawImage(box, m_image, ArtworkImage::fillSource(m_image.size(), box.size()));
 }
 
 }  // namespace pebra

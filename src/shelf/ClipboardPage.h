@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QAbstractListModel>
-#include <QImage>
 #include <QLocale>
 #include <QPointer>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -112,31 +110,6 @@ class ClipboardPage : public QObject {
   QUuid m_copied;
   std::unique_ptr<WorkItem> m_uncopy;
   QList<QMetaObject::Connection> m_links;
-};
-
-// An entry's thumbnail filling the item (aspect kept, the overflow cut),
-// clipped to a rounded rectangle of `radius`.
-class ClipThumbnail : public QQuickPaintedItem {
-  Q_OBJECT
-  QML_ELEMENT
-  Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
-  Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged)
-
- public:
-  explicit ClipThumbnail(QQuickItem* parent = nullptr);
-  QImage image() const { return m_image; }
-  void setImage(const QImage& image);
-  double radius() const { return m_radius; }
-  void setRadius(double r);
-  void paint(QPainter* painter) override;
-
- signals:
-  void imageChanged();
-  void radiusChanged();
-
- private:
-  QImage m_image;
-  double m_radius = 6;
 };
 
 }  // namespace pebra

@@ -73,7 +73,7 @@ Item {
                     Item {
                         Layout.preferredWidth: 34
                         Layout.preferredHeight: 34
-                        ClipThumbnail {
+                        RoundedImage {
                             anchors.fill: parent
                             visible: row.hasThumbnail
                             image: row.thumbnail
