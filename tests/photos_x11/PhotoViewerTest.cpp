@@ -131,6 +131,8 @@ struct ViewerTest : ::testing::Test {
   }
   void click(QQuickItem* item) {
     ASSERT_TRUE(item);
+    // Where the layouts have placed it.
+    ASSERT_TRUE(test::waitUntilStill(view.get()));
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
   }
