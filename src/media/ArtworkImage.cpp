@@ -1,10 +1,10 @@
 #include "media/ArtworkImage.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "notch/blocks/RoundedImage.h"
 
 namespace pebra {
 
@@ -149,24 +149,6 @@ void ArtworkImage::reload() {
   update();
 }
 
-QRectF ArtworkImage::fillSource(const QSizeF& image, const QSizeF& box) {
-  if (image.isEmpty() || box.isEmpty()) return QRectF(QPointF(0, 0), image);
-  const double scale = std::max(box.width() / image.width(), box.height() / image.height());
-  const QSizeF seen(box.width() / scale, box.height() / scale);
-  return QRectF(QPointF((image.width() - seen.width()) / 2, (image.height() - seen.height()) / 2), seen);
-}
-
-void ArtworkImage::paint(QPainter* painter) {
-  if (m_image.isNull() || width() <= 0 || height() <= 0) return;
-  painter->setRenderHint(QPainter::Antialiasing);
-  painter->setRenderHint(QPainter::SmoothPixmapTransform);
-  const QRectF box(0, 0, width(), height());
-  if (m_radius > 0) {
-    QPainterPath clip;
-    clip.addRoundedRect(box, m_radius, m_radius);
-    painter->setClipPath(clip);
-  }
-  painter->drawImage(box, m_image, fillSource(m_image.size(), box.size()));
-}
+void ArtworkImage::paint(QPainter* painter) { RoundedImage::draw(*painter, m_image, size(), true, m_radius); }
 
 }  // namespace pebra

@@ -60,10 +60,6 @@ class ArtworkImage : public QQuickPaintedItem {
 
   void paint(QPainter* painter) override;
 
-  // The source rectangle of an image of `image` size that fills `box` with
-  // its aspect ratio kept, centred.
-  static QRectF fillSource(const QSizeF& image, const QSizeF& box);
-
  signals:
   void artworkChanged();
   void softenedChanged();

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -9,6 +10,7 @@
 
 #include "media/ArtworkColor.h"
 #include "media/ArtworkImage.h"
+#include "notch/blocks/RoundedImage.h"
 #include "support/TestEnv.h"
 
 using pebra::ArtworkColor;
@@ -173,8 +175,29 @@ TEST(ArtworkImage, BlurSpreadsAnEdgeAndKeepsAFlatImageFlat) {
 }
 
 TEST(ArtworkImage, FillKeepsTheAspectAndCutsTheOverflow) {
-  // A wide image in a square box: the middle square of it is shown.
-  EXPECT_EQ(pebra::ArtworkImage::fillSource({200, 100}, {50, 50}), QRectF(50, 0, 100, 100));
-  EXPECT_EQ(pebra::ArtworkImage::fillSource({100, 200}, {50, 25}), QRectF(0, 75, 100, 50));
-  EXPECT_EQ(pebra::ArtworkImage::fillSource({100, 100}, {0, 0}), QRectF(0, 0, 100, 100));
+  // Artwork covers its item (RoundedImage's placement, in item space): a
+  // wide image in a square box shows its middle square, the rest cut.
+  using pebra::RoundedImage;
+  EXPECT_EQ(RoundedImage::placement({200, 100}, {50, 50}, true), QRectF(-25, 0, 100, 50));
+  EXPECT_EQ(RoundedImage::placement({100, 200}, {50, 25}, true), QRectF(0, -37.5, 50, 100));
+  // An empty item draws nothing.
+  EXPECT_TRUE(RoundedImage::placement({100, 100}, {0, 0}, true).isEmpty());
+
+  // The item itself: red, green and blue thirds in a square show green only.
+  QImage stripes(150, 50, QImage::Format_RGB32);
+  for (int x = 0; x < 150; ++x)
+    for (int y = 0; y < 50; ++y) stripes.setPixelColor(x, y, x < 50 ? Qt::red : x < 100 ? Qt::green : Qt::blue);
+  QByteArray png;
+  QBuffer buffer(&png);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && stripes.save(&buffer, "PNG"));
+  pebra::ArtworkImage item;
+  item.setSize({50, 50});
+  item.setArtwork(png);
+  ASSERT_TRUE(item.hasImage());
+  QImage shown(50, 50, QImage::Format_RGB32);
+  shown.fill(Qt::black);
+  QPainter painter(&shown);
+  item.paint(&painter);
+  painter.end();
+  for (const int x : {1, 25, 48}) EXPECT_EQ(shown.pixelColor(x, 25), QColor(Qt::green)) << x;
 }
